@@ -1,0 +1,54 @@
+// Text files as the station reads and writes them: lines end in CR LF when
+// written; CR LF, LF and a lone CR all end a line when read; a line longer
+// than the caller's limit is cut and the rest of it dropped.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/dos.h"
+
+namespace qx::platform {
+
+class TextReader {
+ public:
+  int Open(const std::string& dosPath);
+  int OpenHost(const std::string& hostPath);
+  // Reads the next line into `line`, at most `maxLength` bytes of it.
+  // False at the end of the file (or after a read error, see Error()).
+  bool ReadLine(std::string* line, std::size_t maxLength = 255);
+  bool Eof();
+  int Error() const { return error_; }
+  void Close();
+  bool IsOpen() const { return file_.IsOpen(); }
+
+ private:
+  bool Fill();
+  dos::File file_;
+  std::string buffer_;
+  std::size_t pos_ = 0;
+  bool eof_ = false;
+  int error_ = 0;
+};
+
+class TextWriter {
+ public:
+  ~TextWriter();
+  int Create(const std::string& dosPath);
+  int Append(const std::string& dosPath);  // creates a missing file
+  int CreateHost(const std::string& hostPath);
+  int Write(std::string_view text);
+  int WriteLine(std::string_view text);  // text + CR LF
+  // Flushes and closes; returns the first error met while writing.
+  int Close();
+  bool IsOpen() const { return file_.IsOpen(); }
+
+ private:
+  int Flush();
+  dos::File file_;
+  std::string buffer_;
+  int error_ = 0;
+};
+
+}  // namespace qx::platform

@@ -1,0 +1,19 @@
+#!/bin/sh
+# Builds the station and runs it on its embedded default: drive C is
+# $QX_DRIVE_C (default $HOME/.qx); on first run the station template from
+# data/ is installed there.
+set -eu
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_TESTS=OFF >/dev/null
+cmake --build build -j "$(nproc)"
+drive=${QX_DRIVE_C:-$HOME/.qx}
+if [ -x build/core/qx ]; then
+  if [ ! -e "$drive/QX/CONFIG.INI" ]; then
+    mkdir -p "$drive/QX"
+    cp -R build/data/station/. "$drive/QX/"
+    echo "installed the station template in $drive/QX"
+  fi
+  exec build/core/qx --drive "C=$drive" "$@"
+fi
+echo "the station program is not built yet; the tools are in build/tools"

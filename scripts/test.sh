@@ -1,0 +1,20 @@
+#!/bin/sh
+# Builds and runs every test: the unit and end-to-end tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer (g++), then every fuzz
+# target briefly (clang, which also checks that clang builds it cleanly).
+set -eu
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+jobs=$(nproc)
+
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc -DQX_SANITIZE=ON -DQX_WERROR=ON
+cmake --build build-test -j "$jobs"
+ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 600
+
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DQX_FUZZ=ON -DQX_WERROR=ON \
+  -DQX_TESTS=OFF -DQX_BENCH=OFF
+cmake --build build-fuzz -j "$jobs"
+scripts/fuzz.sh "${QX_FUZZ_SECONDS:-10}"
+echo "all tests passed"
