@@ -27,7 +27,8 @@ class Heap {
 
   std::uint32_t Size() const { return size_; }
   std::uint32_t Used() const { return used_; }
-  std::uint32_t Free() const { return size_ - used_; }
+  // Zero when a Resize has put the size below what is in use.
+  std::uint32_t Free() const { return used_ >= size_ ? 0 : size_ - used_; }
   // The counted heap does not fragment: the largest block is the free space.
   std::uint32_t LargestBlock() const { return Free(); }
 

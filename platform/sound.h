@@ -27,7 +27,8 @@ class SoundSink {
 std::unique_ptr<SoundSink> OpenSoundSink();
 
 // Writes what it is given to a mono 16-bit WAV file (tones as square waves
-// at `rate`), closed by the destructor.
+// at `rate`), closed by the destructor. nullptr when the file cannot be
+// created. Silence between events is the time that passed on TheClock().
 std::unique_ptr<SoundSink> OpenWavSoundSink(const std::string& hostPath, unsigned rate = 22050);
 
 class RecordingSoundSink : public SoundSink {

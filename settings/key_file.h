@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace qx {
@@ -18,7 +20,12 @@ class KeyFile {
   // Empties the copy and reads the file at `dosPath`; a missing file leaves
   // it empty. A read error of an existing file is fatal.
   void OpenKeyFile(const std::string& dosPath);
-  // Line number (from 1) of the key, or -1; sets lastFound.
+  // Like OpenKeyFile, but a read error is returned (the DOS error number,
+  // the copy left empty) instead of ending the program.
+  int TryOpenKeyFile(const std::string& dosPath);
+  // Line number (from 1) of the first line of the key, or -1; sets
+  // lastFound. Keys asked for in file order cost one comparison each; a key
+  // asked for again, or in another letter case, is found by a full pass.
   int FindKey(std::string_view key);
   std::string GetText(std::string_view key);
   std::int32_t GetNumber(std::string_view key);
@@ -26,11 +33,14 @@ class KeyFile {
   void SetText(std::string_view key, std::string_view text);
   void SetNumber(std::string_view key, std::int32_t value);
   void SetFlag(std::string_view key, int flag);
-  // 1 on success, 0 when the file cannot be created (nothing written then).
+  // Writes every line with CR LF. The old file is replaced only once the new
+  // one is complete, keeping its name's letter case; 0 when the file cannot
+  // be written (or is read-only), the old one then left as it was.
   int WriteKeyFile(const std::string& dosPath);
   void CloseKeyFile();
 
-  // While set, a key not found and a 256th key line are fatal (307, 316).
+  // While set, a get of a missing key and a 256th key line at open are
+  // fatal (messages 307 + key and 316). Sets never fail.
   void SetStrict(bool strict) { strict_ = strict; }
   bool Strict() const { return strict_; }
   int LastFound() const { return lastFound_; }
@@ -39,6 +49,12 @@ class KeyFile {
  private:
   std::vector<std::string> lines_;
   std::vector<int> keyIndex_;
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+  };
+  // Keys whose line a lookup has taken from keyIndex_.
+  std::unordered_set<std::string, KeyHash, std::equal_to<>> foundKeys_;
   int lastFound_ = -1;
   bool strict_ = false;
 };
@@ -46,6 +62,8 @@ class KeyFile {
 // The number syntax of key-file values: optional leading blanks, an optional
 // sign, decimal digits or "$" and hexadecimal digits; anything else gives 0.
 std::int32_t ParseNumber(std::string_view text);
+// The same, telling whether the text was a number at all.
+bool TryParseNumber(std::string_view text, std::int32_t* value);
 
 // The station-wide key file (one is open at a time).
 KeyFile& TheKeyFile();

@@ -1,0 +1,348 @@
+#include "emulator/net_radio.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "emulator/kiss.h"
+#include "platform/clock.h"
+
+namespace qx::emulator {
+
+namespace {
+
+constexpr std::int64_t kRetryMs = 5000;
+constexpr std::size_t kMaxPending = 64 * 1024;  // a stalled peer cannot make us grow
+
+std::int64_t NowMs() { return qx::platform::TheClock().MonotonicMs(); }
+
+bool Resolve(const std::string& host, int port, int type, sockaddr_storage* out, socklen_t* len, std::string* error) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = type;
+  addrinfo* res = nullptr;
+  std::string service = std::to_string(port);
+  int rc = getaddrinfo(host.c_str(), service.c_str(), &hints, &res);
+  if (rc != 0 || res == nullptr) {
+    *error = "cannot resolve " + host + ": " + gai_strerror(rc);
+    return false;
+  }
+  std::memcpy(out, res->ai_addr, res->ai_addrlen);
+  *len = res->ai_addrlen;
+  freeaddrinfo(res);
+  return true;
+}
+
+// Shared by the two KISS sides: a byte stream with a KISS decoder.
+class KissStreamRadio : public Radio {
+ public:
+  KissStreamRadio() : decoder_([this](const Bytes& f) { Deliver(f); }) {}
+  ~KissStreamRadio() override { Close(); }
+
+  void Transmit(const Bytes& frame) override {
+    if (fd_ < 0 || connecting_) {
+      ++dropped_;
+      return;
+    }
+    Queue(kiss::EncodeData(frame));
+    Flush();
+  }
+  void SetParameters(const RadioParameters& params) override {
+    Radio::SetParameters(params);
+    if (fd_ >= 0 && !connecting_) SendParameters();
+  }
+  void Service() override {
+    if (fd_ < 0) {
+      if (NowMs() >= retryAt_) {
+        retryAt_ = NowMs() + kRetryMs;
+        Open();
+      }
+      return;
+    }
+    if (connecting_) {
+      pollfd p{fd_, POLLOUT, 0};
+      if (poll(&p, 1, 0) <= 0) return;
+      int err = 0;
+      socklen_t len = sizeof err;
+      getsockopt(fd_, SOL_SOCKET, SO_ERROR, &err, &len);
+      if (err != 0) {
+        Fail(std::string("cannot connect: ") + std::strerror(err));
+        return;
+      }
+      connecting_ = false;
+      error_.clear();
+      SendParameters();
+    }
+    std::uint8_t buf[2048];
+    while (true) {
+      ssize_t n = read(fd_, buf, sizeof buf);
+      if (n > 0) {
+        decoder_.Feed(buf, static_cast<std::size_t>(n));
+        continue;
+      }
+      if (n == 0 && stream_) {
+        Fail("connection closed by the modem");
+        return;
+      }
+      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+        Fail(std::string("read: ") + std::strerror(errno));
+        return;
+      }
+      break;
+    }
+    Flush();
+  }
+  int Descriptor() const override { return fd_; }
+  std::int64_t NextDeadlineMs() const override { return fd_ < 0 ? retryAt_ : -1; }
+  std::string Error() const override { return error_; }
+
+ protected:
+  virtual void Open() = 0;
+  void Fail(const std::string& why) {
+    error_ = why;
+    Close();
+    retryAt_ = NowMs() + kRetryMs;
+  }
+  void Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+    connecting_ = false;
+    pending_.clear();
+  }
+  void SendParameters() {
+    Queue(kiss::EncodeParameter(kiss::kTxDelay, static_cast<std::uint8_t>(params_.txDelay)));
+    Queue(kiss::EncodeParameter(kiss::kPersistence, static_cast<std::uint8_t>(params_.persistence)));
+    Queue(kiss::EncodeParameter(kiss::kSlotTime, static_cast<std::uint8_t>(params_.slotTime)));
+    Queue(kiss::EncodeParameter(kiss::kTxTail, static_cast<std::uint8_t>(params_.txTail)));
+    Queue(kiss::EncodeParameter(kiss::kFullDuplex, params_.fullDuplex ? 1 : 0));
+    Flush();
+  }
+  void Queue(const Bytes& b) {
+    if (pending_.size() + b.size() > kMaxPending) {
+      ++dropped_;
+      return;
+    }
+    pending_.insert(pending_.end(), b.begin(), b.end());
+  }
+  void Flush() {
+    while (fd_ >= 0 && !pending_.empty()) {
+      ssize_t n = write(fd_, pending_.data(), pending_.size());
+      if (n > 0) {
+        pending_.erase(pending_.begin(), pending_.begin() + n);
+      } else {
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) Fail(std::string("write: ") + std::strerror(errno));
+        return;
+      }
+    }
+  }
+
+  int fd_ = -1;
+  bool connecting_ = false;
+  bool stream_ = true;
+  std::int64_t retryAt_ = 0;
+  std::string error_;
+  kiss::Decoder decoder_;
+  Bytes pending_;
+  std::uint64_t dropped_ = 0;
+};
+
+class KissTcpRadio : public KissStreamRadio {
+ public:
+  KissTcpRadio(std::string host, int port) : host_(std::move(host)), port_(port) { Open(); }
+
+ protected:
+  void Open() override {
+    sockaddr_storage addr{};
+    socklen_t len = 0;
+    std::string why;
+    if (!Resolve(host_, port_, SOCK_STREAM, &addr, &len, &why)) {
+      error_ = why;
+      retryAt_ = NowMs() + kRetryMs;
+      return;
+    }
+    fd_ = socket(addr.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) {
+      Fail(std::string("socket: ") + std::strerror(errno));
+      return;
+    }
+    int one = 1;
+    setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    if (connect(fd_, reinterpret_cast<sockaddr*>(&addr), len) == 0) {
+      connecting_ = false;
+      error_.clear();
+      SendParameters();
+    } else if (errno == EINPROGRESS) {
+      connecting_ = true;
+      error_ = "connecting to " + host_ + ":" + std::to_string(port_);
+    } else {
+      Fail("cannot connect to " + host_ + ":" + std::to_string(port_) + ": " + std::strerror(errno));
+    }
+  }
+
+ private:
+  std::string host_;
+  int port_;
+};
+
+speed_t Speed(int baud) {
+  switch (baud) {
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return B0;
+  }
+}
+
+class KissSerialRadio : public KissStreamRadio {
+ public:
+  KissSerialRadio(std::string device, int baud) : device_(std::move(device)), baud_(baud) {
+    stream_ = false;  // a tty read of 0 is no end of file
+    Open();
+  }
+
+ protected:
+  void Open() override {
+    fd_ = open(device_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) {
+      Fail("cannot open " + device_ + ": " + std::strerror(errno));
+      return;
+    }
+    termios t{};
+    if (tcgetattr(fd_, &t) == 0) {
+      cfmakeraw(&t);
+      t.c_cflag |= CLOCAL | CREAD;
+      t.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
+      cfsetispeed(&t, Speed(baud_));
+      cfsetospeed(&t, Speed(baud_));
+      tcsetattr(fd_, TCSANOW, &t);
+    }
+    error_.clear();
+    SendParameters();
+  }
+
+ private:
+  std::string device_;
+  int baud_;
+};
+
+class AxudpRadio : public Radio {
+ public:
+  AxudpRadio(int localPort, std::string host, int port) : localPort_(localPort), host_(std::move(host)), port_(port) { Open(); }
+  ~AxudpRadio() override {
+    if (fd_ >= 0) close(fd_);
+  }
+  void Transmit(const Bytes& frame) override {
+    if (fd_ < 0) return;
+    Bytes d = frame;
+    AppendFcs(&d);
+    sendto(fd_, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&peer_), peerLen_);
+  }
+  void Service() override {
+    if (fd_ < 0) {
+      if (NowMs() >= retryAt_) Open();
+      return;
+    }
+    std::uint8_t buf[2048];
+    while (true) {
+      sockaddr_storage from{};
+      socklen_t len = sizeof from;
+      ssize_t n = recvfrom(fd_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
+      if (n <= 0) break;
+      if (!FromPeer(from)) continue;
+      if (n < 17 || !CheckFcs(buf, static_cast<std::size_t>(n))) continue;
+      Deliver(Bytes(buf, buf + n - 2));
+    }
+  }
+  int Descriptor() const override { return fd_; }
+  std::int64_t NextDeadlineMs() const override { return fd_ < 0 ? retryAt_ : -1; }
+  std::string Error() const override { return error_; }
+
+ private:
+  bool FromPeer(const sockaddr_storage& from) const {
+    if (from.ss_family != peer_.ss_family) {
+      // An IPv4 peer may arrive mapped into IPv6; compare the address only.
+      return false;
+    }
+    if (from.ss_family == AF_INET) {
+      auto* a = reinterpret_cast<const sockaddr_in*>(&from);
+      auto* b = reinterpret_cast<const sockaddr_in*>(&peer_);
+      return a->sin_addr.s_addr == b->sin_addr.s_addr;
+    }
+    if (from.ss_family == AF_INET6) {
+      auto* a = reinterpret_cast<const sockaddr_in6*>(&from);
+      auto* b = reinterpret_cast<const sockaddr_in6*>(&peer_);
+      return std::memcmp(&a->sin6_addr, &b->sin6_addr, sizeof a->sin6_addr) == 0;
+    }
+    return false;
+  }
+  void Open() {
+    retryAt_ = NowMs() + kRetryMs;
+    if (!Resolve(host_, port_, SOCK_DGRAM, &peer_, &peerLen_, &error_)) return;
+    fd_ = socket(peer_.ss_family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) {
+      error_ = std::string("socket: ") + std::strerror(errno);
+      return;
+    }
+    sockaddr_storage local{};
+    socklen_t len = 0;
+    if (peer_.ss_family == AF_INET6) {
+      auto* a = reinterpret_cast<sockaddr_in6*>(&local);
+      a->sin6_family = AF_INET6;
+      a->sin6_addr = in6addr_any;
+      a->sin6_port = htons(static_cast<std::uint16_t>(localPort_));
+      len = sizeof *a;
+    } else {
+      auto* a = reinterpret_cast<sockaddr_in*>(&local);
+      a->sin_family = AF_INET;
+      a->sin_addr.s_addr = htonl(INADDR_ANY);
+      a->sin_port = htons(static_cast<std::uint16_t>(localPort_));
+      len = sizeof *a;
+    }
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&local), len) != 0) {
+      error_ = "cannot use UDP port " + std::to_string(localPort_) + ": " + std::strerror(errno);
+      close(fd_);
+      fd_ = -1;
+      return;
+    }
+    error_.clear();
+  }
+
+  int localPort_;
+  std::string host_;
+  int port_;
+  int fd_ = -1;
+  sockaddr_storage peer_{};
+  socklen_t peerLen_ = 0;
+  std::int64_t retryAt_ = 0;
+  std::string error_;
+};
+
+}  // namespace
+
+std::unique_ptr<Radio> MakeKissTcpRadio(const std::string& host, int port) {
+  return std::make_unique<KissTcpRadio>(host, port);
+}
+
+std::unique_ptr<Radio> MakeKissSerialRadio(const std::string& device, int baud) {
+  return std::make_unique<KissSerialRadio>(device, baud);
+}
+
+std::unique_ptr<Radio> MakeAxudpRadio(int localPort, const std::string& host, int port) {
+  return std::make_unique<AxudpRadio>(localPort, host, port);
+}
+
+}  // namespace qx::emulator

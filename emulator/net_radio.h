@@ -1,0 +1,19 @@
+// Radio sides that leave the process: KISS over TCP (a software modem),
+// KISS over a serial line (a hardware KISS TNC) and AX.25 over UDP (one
+// frame with its FCS per datagram). They never block; a lost connection or
+// a missing device is retried every few seconds and shown by Error().
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "emulator/radio.h"
+
+namespace qx::emulator {
+
+std::unique_ptr<Radio> MakeKissTcpRadio(const std::string& host, int port);
+std::unique_ptr<Radio> MakeKissSerialRadio(const std::string& device, int baud);
+// Datagrams are taken only from the peer's address.
+std::unique_ptr<Radio> MakeAxudpRadio(int localPort, const std::string& host, int port);
+
+}  // namespace qx::emulator

@@ -1,0 +1,131 @@
+#include "emulator/radio_spec.h"
+
+#include <cctype>
+#include <charconv>
+#include <vector>
+
+#include "emulator/net_radio.h"
+#include "emulator/sim_file.h"
+#include "platform/text_file.h"
+
+namespace qx::emulator {
+
+namespace {
+
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  std::string cur;
+  for (char c : text) {
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      if (!cur.empty()) words.push_back(cur);
+      cur.clear();
+    } else {
+      cur.push_back(c);
+    }
+  }
+  if (!cur.empty()) words.push_back(cur);
+  return words;
+}
+
+bool Port(std::string_view s, int* out) {
+  int v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size() || v < 1 || v > 65535) return false;
+  *out = v;
+  return true;
+}
+
+bool HostPort(const std::string& s, std::string* host, int* port) {
+  std::size_t colon = s.rfind(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  std::string h = s.substr(0, colon);
+  if (h.size() > 2 && h.front() == '[' && h.back() == ']') h = h.substr(1, h.size() - 2);  // [::1]:8001
+  *host = h;
+  return Port(std::string_view(s).substr(colon + 1), port);
+}
+
+}  // namespace
+
+bool ParseRadioSpec(std::string_view text, RadioSpec* spec, std::string* error) {
+  std::vector<std::string> w = Words(text);
+  RadioSpec s;
+  std::string kind = w.empty() ? "sim" : w[0];
+  for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (kind == "sim") {
+    if (w.size() > 2) {
+      *error = "sim takes at most one file name";
+      return false;
+    }
+    if (w.size() == 2) s.file = w[1];
+  } else if (kind == "kiss-tcp") {
+    s.kind = RadioSpec::Kind::kKissTcp;
+    if (w.size() != 2 || !HostPort(w[1], &s.host, &s.port)) {
+      *error = "kiss-tcp wants HOST:PORT";
+      return false;
+    }
+  } else if (kind == "kiss-serial") {
+    s.kind = RadioSpec::Kind::kKissSerial;
+    if (w.size() != 3 || !Port(w[2], &s.baud)) {
+      *error = "kiss-serial wants DEVICE BAUD";
+      return false;
+    }
+    static const int kRates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+    bool known = false;
+    for (int r : kRates) known |= r == s.baud;
+    if (!known) {
+      *error = "kiss-serial: unsupported baud rate " + w[2];
+      return false;
+    }
+    s.device = w[1];
+  } else if (kind == "axudp") {
+    s.kind = RadioSpec::Kind::kAxudp;
+    if (w.size() != 3 || !Port(w[1], &s.localPort) || !HostPort(w[2], &s.host, &s.port)) {
+      *error = "axudp wants LOCALPORT HOST:PORT";
+      return false;
+    }
+  } else {
+    *error = "unknown radio \"" + w[0] + "\" (sim, kiss-tcp, kiss-serial, axudp)";
+    return false;
+  }
+  *spec = s;
+  return true;
+}
+
+std::unique_ptr<Radio> MakeRadio(const RadioSpec& spec, const RadioContext& context, std::string* error) {
+  switch (spec.kind) {
+    case RadioSpec::Kind::kKissTcp: return MakeKissTcpRadio(spec.host, spec.port);
+    case RadioSpec::Kind::kKissSerial: return MakeKissSerialRadio(spec.device, spec.baud);
+    case RadioSpec::Kind::kAxudp: return MakeAxudpRadio(spec.localPort, spec.host, spec.port);
+    case RadioSpec::Kind::kSim: break;
+  }
+  SimFile file;
+  if (!spec.file.empty()) {
+    qx::platform::TextReader reader;
+    int rc = 0;
+    if (context.hostPaths) {
+      rc = reader.OpenHost(spec.file);
+    } else {
+      // Only a plain name: the file must lie in the station directory.
+      if (spec.file.find_first_of("\\/:") != std::string::npos || spec.file == "." || spec.file == "..") {
+        *error = "sim: \"" + spec.file + "\" is not a file name in the station directory";
+        return nullptr;
+      }
+      rc = reader.Open(context.stationDirectory + "\\" + spec.file);
+    }
+    if (rc != 0) {
+      *error = "sim: cannot open " + spec.file;
+      return nullptr;
+    }
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader.ReadLine(&line, 1024)) lines.push_back(line);
+    std::string why;
+    if (!ParseSimFile(lines, &file, &why)) {
+      *error = spec.file + ": " + why;
+      return nullptr;
+    }
+  }
+  return SimChannel::Attach(BuildSimChannel(file));
+}
+
+}  // namespace qx::emulator

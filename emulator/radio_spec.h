@@ -1,0 +1,39 @@
+// The radio side of a port, as the settings key emuN names it:
+//   "sim"                           the simulated channel (the default)
+//   "sim FILE"                      ... with the stations of FILE
+//   "kiss-tcp HOST:PORT"            a KISS modem on TCP
+//   "kiss-serial DEVICE BAUD"       a KISS TNC on a serial line
+//   "axudp LOCALPORT HOST:PORT"     AX.25 over UDP
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "emulator/radio.h"
+
+namespace qx::emulator {
+
+struct RadioSpec {
+  enum class Kind { kSim, kKissTcp, kKissSerial, kAxudp };
+  Kind kind = Kind::kSim;
+  std::string file;    // sim: station file ("" = none)
+  std::string host;    // kiss-tcp, axudp
+  int port = 0;
+  std::string device;  // kiss-serial
+  int baud = 9600;
+  int localPort = 0;   // axudp
+};
+
+bool ParseRadioSpec(std::string_view text, RadioSpec* spec, std::string* error);
+
+// Where "sim FILE" looks: in the station directory (a DOS path, the file a
+// plain name there), or, for the standalone program, a host path as given.
+struct RadioContext {
+  std::string stationDirectory = "C:\\QX";
+  bool hostPaths = false;
+};
+
+std::unique_ptr<Radio> MakeRadio(const RadioSpec& spec, const RadioContext& context, std::string* error);
+
+}  // namespace qx::emulator

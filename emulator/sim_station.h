@@ -1,0 +1,68 @@
+// Scripted stations on a simulated channel: a beacon, a digipeater, a
+// mailbox that answers a few commands, a station that calls in and chats,
+// and one that sends a file ("#BIN#" handshake or a 7plus part). Each runs
+// by itself from the channel's Service().
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "emulator/ax25_link.h"
+#include "emulator/sim_channel.h"
+
+namespace qx::emulator {
+
+struct SimStationConfig {
+  enum class Role { kBeacon, kDigipeater, kMailbox, kChat, kFile, kSevenPlus };
+  Role role = Role::kBeacon;
+  Ax25Address call;
+  Ax25Address alias;                 // digipeater: a second call it answers to
+  Ax25Address destination;           // beacon: where the UI frames go
+  std::vector<Ax25Address> path;     // beacon and callers: digipeaters
+  std::string target = "*";          // callers: whom to call ("*": the station's TNC)
+  int everyMinutes = 10;             // beacon and callers: period (0: once)
+  int afterSeconds = 10;             // first run
+  std::string text;                  // beacon text, mailbox greeting, chat lines ("|")
+  std::string fileName = "TEST.BIN";
+  int fileSize = 2048;
+};
+
+class SimStation : public SimNode {
+ public:
+  SimStation(SimChannel* channel, const SimStationConfig& config);
+  ~SimStation() override;
+  void Service() override;
+  std::int64_t NextDeadlineMs() const override;
+
+ private:
+  struct Session {
+    std::unique_ptr<Ax25Link> link;
+    std::string line;          // received text being assembled
+    int step = 0;              // caller: next line to send / transfer phase
+    std::int64_t nextAt = -1;  // caller: when to send the next step
+    bool done = false;
+  };
+
+  void OnFrame(const Bytes& raw);
+  void Transmit(const Ax25Frame& f);
+  Session* NewSession();
+  void OnLine(Session& s, const std::string& line);
+  void Say(Session& s, const std::string& text);
+  void MailboxCommand(Session& s, const std::string& line);
+  void CallerStep(Session& s);
+  void StartCall();
+  void SendFileData(Session& s);
+  void SendSevenPlus(Session& s);
+
+  SimChannel* channel_;
+  SimStationConfig config_;
+  LinkParams params_;
+  std::unique_ptr<Radio> radio_;
+  std::vector<std::unique_ptr<Session>> sessions_;
+  std::int64_t nextRun_ = -1;
+};
+
+}  // namespace qx::emulator

@@ -1,0 +1,233 @@
+// The numbered texts of the language file that the station asks for, by
+// kind. The code names a text through these enumerators only, so that the
+// English file and its test (tests/language) can check each one.
+#pragma once
+
+namespace qx::text {
+
+// Message n: a one-line template (MessageCatalog::MessageText, ShowMessage).
+enum Message : int {
+  kMsgTncCommand = 1,         // prefix of a TNC command typed in a window
+  kMsgTncAnswer = 2,          // prefix of the TNC's answer to it
+  kMsgLogStart = 3,           // connection log opened
+  kMsgLogEnd = 4,             // connection log closed
+  kMsgSpyNoteStart = 5,       // spy window note: slot started
+  kMsgSpyNoteStop = 6,        // spy window note: slot stopped
+  kMsgSpyConnectRequest = 7,  // spy: "sender:" + this on SABM
+  kMsgSpyDisconnectRequest = 8,
+  kMsgSpyAcknowledge = 9,     // UA
+  kMsgSpyDisconnectedMode = 10,  // DM
+  kMsgPickFirstLine = 11,     // hint while picking the first line
+  kMsgPickLastLine = 12,      // hint while picking the last line
+  kMsgLinesToNotepad = 13,
+  kMsgLinesSaved = 14,
+  kMsgLinesSavedReceiving = 15,
+  kMsgConnecting = 16,
+  kMsgParameterSend = 18,
+  kMsgParameterReadBack = 19,
+  kMsgParameterCreate = 20,
+  kMsgParameterFileTitle = 21,  // first line of a created .PAR file
+  kMsgCopySettingsTo = 22,      // choice list titles
+  kMsgCopySettingsFrom = 23,
+  kMsgChannelChoice = 24,       // one entry of that choice list
+  kMsgDisconnecting = 25,
+  kMsgChannelEntry = 26,        // entry of the disconnect / message dialogs
+  kMsgHoldCallAgain = 27,
+  kMsgPathListTitle = 28,
+  kMsgSpyTimeout = 29,
+  kMsgSpyStarted = 30,
+  kMsgSpyStopped = 31,
+  kMsgTrafficHeader = 32,
+  kMsgPickFromScrollback = 33,
+  kMsgInputAreaEdit = 34,
+  kMsgNotepadBlockMark = 35,
+  kMsgTrafficConsoleHeader = 36,
+  kMsgNotepadSaved = 100,
+  kMsgNotepadLoaded = 101,
+  kMsgPickerSaveTitle = 102,
+  kMsgPickerOpenTitle = 103,
+  kMsgPickTransferFile = 104,
+  kMsgNotepadNew = 105,
+  kMsgPickSendFile = 106,
+  kMsgPickReceiveFile = 107,
+  kMsgNoUserFile = 150,
+  kMsgNoUserTemplate = 151,
+  kMsgNoFrequencyList = 152,
+  kMsgWrongExtension = 158,
+  kMsgWrongDirectory = 159,
+  kMsgStationGone = 202,
+  kMsgStationFound = 203,
+  kMsgFirstPollDone = 204,
+  kMsgSynchronising = 205,
+  kMsgResynchronising = 206,
+  kMsgSynchronised = 207,
+  kMsgTncRefusesData = 208,
+  kMsgScriptMissing = 227,    // on air
+  kMsgScriptUnreadable = 228, // on air
+  kMsgNoProgramOutput = 231,  // on air
+  // Fatal start-up errors; the code appends its detail to the text.
+  kMsgNoChannelKey = 300,
+  kMsgCodeTableMissing = 301,
+  kMsgCodeTableShort = 302,
+  kMsgCodeTableEmptyCode = 303,
+  kMsgOutOfHeap = 304,
+  kMsgBadTncType = 305,
+  kMsgNoTncKey = 306,
+  kMsgMissingKey = 307,
+  kMsgSyncFailed = 308,
+  kMsgComPortSilent = 309,
+  kMsgNoEmulatorDriver = 310,
+  kMsgParameterFileMissing = 311,
+  kMsgChannelPortZero = 312,
+  kMsgChannelPortTooHigh = 313,
+  kMsgTooFewTncChannels = 314,
+  kMsgTooManyChannels = 315,
+  kMsgTooManyKeyLines = 316,
+};
+
+// Question n: a message box; its buttons answer 9, 10, ... in order.
+enum Question : int {
+  kQstLinesMenu = 1,
+  kQstTimedEntryType = 2,
+  kQstClearBuffer = 3,
+  kQstOverwriteFile = 100,
+  kQstSaveNotepad = 101,
+  kQstSendNotConnected = 102,
+  kQstReceiveNotConnected = 103,
+  kQstTransferRunning = 104,
+  kQstReadBackParameters = 105,
+  kQstDeleteFile = 106,
+  kQstStopTransfer = 107,
+  kQstSaveIncomplete = 108,
+  kQstLeaveWithNotepad = 109,
+  kQstCannotOpen = 150,
+  kQstCannotCreate = 151,
+  kQstNotepadIncomplete = 152,
+  kQstNoPathList = 153,
+  kQstReceiveFileExists = 155,
+  kQstCannotDelete = 156,
+  kQstFileMissing = 157,
+  kQstWrongExtension = 158,
+  kQstWrongDirectory = 159,
+  kQstListFileMissing = 160,
+  kQstCannotWriteScript = 161,
+  kQstStopSpy = 201,
+  kQstEditEmptyList = 202,
+  kQstEditNoSelection = 203,
+  kQstDeleteEmptyList = 204,
+  kQstDeleteNoSelection = 205,
+  kQstUserExists = 206,
+  kQstDeleteUser = 207,
+  kQstUserNotConnected = 208,
+  kQstNoConnectedChannel = 209,
+  kQstSpyPairFollowed = 210,
+  kQstCloseMonitorLog = 211,
+  kQstCommandNotConnected = 212,
+  kQstNotepadFull = 213,
+};
+
+// Answers the code reads (exit codes of the question's buttons).
+enum Answer : int {
+  kAnswerFirst = 9,   // Yes, wherever a box asks yes or no
+  kAnswerSecond = 10,
+  kAnswerThird = 11,
+  kAnswerFourth = 12,
+};
+
+// Help text n: a text block shown in the help window.
+enum HelpText : int {
+  kHelpChannel = 1,
+  kHelpConnectDialog = 2,
+  kHelpDisconnectDialog = 3,
+  kHelpUserList = 4,
+  kHelpTransferState = 5,
+  kHelpSendFile = 6,
+  kHelpReceiveFile = 7,
+  kHelpChannelSettings = 8,
+  kHelpMessageDialog = 9,
+  kHelpUserEditor = 10,
+  kHelpTimedEntry = 30,
+  kHelpTimedList = 31,
+  kHelpSpy = 40,
+  kHelpHeardList = 50,
+  kHelpPortBuffer = 60,
+  kHelpConsole = 75,
+  kHelpConsoleConnect = 76,
+  kHelpNotepad = 85,
+  kHelpIndex = 100,  // reached through the links of the others
+  kHelpLayoutDialog = 101,
+  kHelpParameterDialog = 102,
+  kHelpStationSettings = 104,
+  kHelpFilePicker = 105,
+  kHelpAudioDialog = 106,
+  kHelpFrequencyChooser = 107,
+  kHelpStationInfo = 150,
+};
+
+// Text blocks read line by line.
+enum TextBlock : int {
+  kBlockPickerLabels = 98,
+  kBlockFixed = 99,
+};
+
+// Dialog n: a dialog layout; controls are read by their place in order.
+enum Dialog : int {
+  kDlgChannelSettings = 2,
+  kDlgTransferState = 3,
+  kDlgSendFile = 4,
+  kDlgUserEditor = 5,
+  kDlgReceiveFile = 7,
+  kDlgConnect = 8,
+  kDlgUserList = 9,
+  kDlgDisconnect = 13,
+  kDlgMessage = 14,
+  kDlgStationSettings = 17,
+  kDlgAudio = 20,
+  kDlgPickKeywords = 35,   // notepad pick lists: Alt-C
+  kDlgPickSetCmd = 36,     // Alt-B
+  kDlgPickDateCodes = 37,  // Alt-D
+  kDlgPickTextVars = 38,   // Alt-V
+  kDlgLayout = 40,
+  kDlgStationInfo = 42,
+};
+
+// Format text n of block 99 (MessageCatalog::FormatText, filled with Fill).
+// 0, 18 and 21 are spare. 10 and 14 are this station's own choice for the
+// two templates that have no number of their own.
+enum FormatText : int {
+  kFmtSpare0 = 0,
+  kFmtSpyPrefixA = 1,  // spy file prefix of a line sent by the first call
+  kFmtSpyPrefixB = 2,  // ... by the second call
+  kFmtSpyPrefixNote = 3,
+  kFmtHeardAgain = 4,
+  kFmtHeardGone = 5,
+  kFmtHeardNew = 6,
+  kFmtHistoryLine = 7,
+  kFmtSpyTitle = 8,
+  kFmtHeardTitle = 9,
+  kFmtStatus = 10,     // ShowStatus: Describe, then the status text
+  kFmtChannelTitle = 11,
+  kFmtChannelLink = 12,
+  kFmtChannelTransfer = 13,
+  kFmtHeardEntry = 14, // heard-list line, fields 1..A (not Fill)
+  kFmtPortTitle = 15,
+  kFmtTimedTitle = 16,
+  kFmtNotepadTitle = 17,
+  kFmtSpare18 = 18,
+  kFmtConsoleTitle = 19,
+  kFmtTimedEntry = 20,
+  kFmtSpare21 = 21,
+};
+
+// Fixed texts of block 99 (MessageCatalog::FixedText). The channel log
+// writes 1..3 in front of received, sent and status lines.
+enum FixedText : int {
+  kFixedLogReceived = 1,
+  kFixedLogSent = 2,
+  kFixedLogStatus = 3,
+  kFixedSpare4 = 4,
+  kFixedSpare5 = 5,
+  kFixedPopupTitle = 6,
+};
+
+}  // namespace qx::text

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "toolkit/key_codes.h"
+#include "toolkit/key_input.h"
+#include "toolkit_fixture.h"
+
+namespace qx::tk {
+namespace {
+
+// A pipe standing in for the terminal.
+class PipeSource : public ByteSource {
+ public:
+  PipeSource() { EXPECT_EQ(pipe(fds_), 0); }
+  ~PipeSource() override {
+    close(fds_[0]);
+    if (fds_[1] >= 0) close(fds_[1]);
+  }
+  int Fd() const override { return fds_[0]; }
+  std::string ReadAvailable(bool& closed) override {
+    char buf[256];
+    const ssize_t n = read(fds_[0], buf, sizeof buf);
+    if (n <= 0) closed = true;
+    return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+  }
+  void Type(const std::string& s) { ASSERT_EQ(write(fds_[1], s.data(), s.size()), static_cast<ssize_t>(s.size())); }
+  void Hangup() {
+    close(fds_[1]);
+    fds_[1] = -1;
+  }
+
+ private:
+  int fds_[2] = {-1, -1};
+};
+
+class KeyWaitTest : public ToolkitTest {};
+
+TEST_F(KeyWaitTest, IdleRunsUntilWorkIsDoneThenTheWaitSleepsUntilTheTerminalSpeaks) {
+  PipeSource term;
+  KeyInput& in = tk.Input();
+  in.SetSource(&term);
+  int idleCalls = 0;
+  in.SetIdle([&] {
+    ++idleCalls;
+    if (idleCalls == 3) term.Type("\x1b[A");  // the key arrives while the idle works
+    return idleCalls < 3;                      // more work for the first two calls
+  });
+  EXPECT_EQ(in.Read().code, key::kUp);
+  EXPECT_EQ(idleCalls, 3);
+}
+
+TEST_F(KeyWaitTest, PushedKeysComeFirstInOrderAndIdleMayPushToo) {
+  KeyInput& in = tk.Input();
+  in.Push(key::kEnter);
+  in.Push(key::kTab);
+  EXPECT_EQ(in.GetKey(), key::kEnter);
+  EXPECT_EQ(in.GetKey(), key::kTab);
+  in.SetIdle([&] {
+    in.Push({key::kMouseLeft, 4, 9});
+    return false;
+  });
+  EXPECT_EQ(in.Read(), (KeyEvent{key::kMouseLeft, 4, 9}));
+  EXPECT_EQ(in.Last().x, 4);
+  in.Push('a');
+  in.Discard();
+  EXPECT_FALSE(in.KeyWaiting());
+}
+
+TEST_F(KeyWaitTest, DeadlinesWakeTheWaitAndALoneEscArrivesAfterItsWait) {
+  PipeSource term;
+  KeyInput& in = tk.Input();
+  in.SetSource(&term);
+  // The fake clock moves on only when the wait has slept: each idle call
+  // advances it, so a deadline ahead makes the wait time out, not hang.
+  const std::int64_t start = clock.MonotonicMs();
+  int wakes = 0;
+  const int id = in.AddDeadline([&] { return start + 5; });
+  in.SetIdle([&] {
+    ++wakes;
+    clock.AdvanceMs(10);
+    if (wakes == 2) term.Type("\x1b");
+    return false;
+  });
+  EXPECT_EQ(in.Read().code, key::kEsc);
+  EXPECT_GE(wakes, 3);
+  in.RemoveDeadline(id);
+}
+
+TEST_F(KeyWaitTest, AHungUpTerminalIsLetGoOnce) {
+  PipeSource term;
+  KeyInput& in = tk.Input();
+  in.SetSource(&term);
+  int hangups = 0;
+  in.SetHangup([&] {
+    ++hangups;
+    in.Push(key::Alt('x'));
+  });
+  term.Hangup();
+  EXPECT_EQ(in.GetKey(), 301);
+  EXPECT_EQ(hangups, 1);
+}
+
+}  // namespace
+}  // namespace qx::tk

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "tests/tools/run_program.h"
+#include "tools/fadeshow/show_steps.h"
+
+namespace qx::tools_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// --- the pieces of the show ------------------------------------------------
+
+TEST(FadeShowSteps, DropFallsBouncesAndComesToRest) {
+  const std::vector<int> shown = fadeshow::DropPositions();
+  ASSERT_EQ(shown.size(), 392u);
+  EXPECT_EQ(shown.front(), 400);
+  EXPECT_EQ(shown.back(), 0);
+  for (int p : shown) EXPECT_TRUE(p >= 0 && p <= 400) << p;
+}
+
+TEST(FadeShowSteps, WipeSweepsClockwiseFromTheTopLeft) {
+  const auto lines = fadeshow::WipeLines();
+  ASSERT_EQ(lines.size(), 80u + 25u + 80u + 25u);
+  EXPECT_EQ(lines.front().back(), (fadeshow::Point{0, 0}));
+  EXPECT_EQ(lines[80].back(), (fadeshow::Point{79, 0}));
+  EXPECT_EQ(lines[105].back(), (fadeshow::Point{79, 24}));
+  EXPECT_EQ(lines.back().back(), (fadeshow::Point{0, 0}));
+  for (const auto& line : lines) {
+    EXPECT_EQ(line.front(), (fadeshow::Point{39, 12}));
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      EXPECT_LE(std::abs(line[i].x - line[i - 1].x), 1);
+      EXPECT_LE(std::abs(line[i].y - line[i - 1].y), 1);
+    }
+  }
+}
+
+TEST(FadeShowSteps, WheelGoesRoundInStepsOfOne) {
+  const auto& wheel = fadeshow::ColourWheel();
+  EXPECT_EQ(wheel.front(), (fadeshow::Rgb{63, 1, 0}));
+  EXPECT_EQ(wheel[62], (fadeshow::Rgb{63, 63, 0}));
+  EXPECT_EQ(wheel.back(), (fadeshow::Rgb{63, 0, 0}));
+  for (std::size_t i = 0; i < wheel.size(); ++i) {
+    const auto& a = wheel[(i + wheel.size() - 1) % wheel.size()];
+    const auto& b = wheel[i];
+    EXPECT_EQ(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 1) << i;
+  }
+}
+
+TEST(FadeShowSteps, FadesReachBlackAndComeBack) {
+  const fadeshow::Palette start = fadeshow::StandardPalette();
+  fadeshow::Palette work = start;
+  work[1] = {0, 0, 32};  // as the rainbow leaves it
+  for (int i = 0; i < fadeshow::kFadeSteps; ++i) fadeshow::FadeOutStep(&work);
+  EXPECT_EQ(work, fadeshow::Palette{});
+  for (int i = 0; i < fadeshow::kFadeSteps; ++i) fadeshow::FadeInStep(start, &work);
+  EXPECT_EQ(work, start);
+}
+
+// --- the program on a terminal -------------------------------------------
+
+// A tmux server of the test's own, with one 80 x 25 pane running a script.
+class Tmux {
+ public:
+  explicit Tmux(const TempDir& dir) : socket_(dir.path() + "/tmux.sock") {
+    dir.Write("tmux.conf", "set -g status off\n");
+    config_ = dir.path() + "/tmux.conf";
+  }
+  ~Tmux() { Command({"kill-server"}); }
+
+  std::string Command(std::vector<std::string> args) {
+    args.insert(args.begin(), {"-S", socket_, "-f", config_});
+    return RunProgram("/usr/bin/tmux", args).out;
+  }
+  std::string Capture(bool colours) {
+    return colours ? Command({"capture-pane", "-p", "-e"}) : Command({"capture-pane", "-p"});
+  }
+  std::string Show(const std::string& format) {
+    std::string value = Command({"display-message", "-p", format});
+    if (!value.empty() && value.back() == '\n') value.pop_back();
+    return value;
+  }
+  // Waits until `text` shows in the pane.
+  bool WaitFor(const std::string& text, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      if (Capture(false).find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(100ms);
+    }
+    return false;
+  }
+
+ private:
+  std::string socket_;
+  std::string config_;
+};
+
+std::string Line(const std::string& screen, int n) {
+  std::size_t start = 0;
+  for (int i = 0; i < n; ++i) start = screen.find('\n', start) + 1;
+  return screen.substr(start, screen.find('\n', start) - start);
+}
+
+struct ShowCase {
+  const char* name;
+  const char* palette;  // QX_FADESHOW_PALETTE
+  bool endByKey;        // else by SIGTERM during the drop
+};
+
+void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.name; }
+
+class FadeShowRun : public ::testing::TestWithParam<ShowCase> {};
+
+TEST_P(FadeShowRun, GivesTheTerminalBack) {
+  if (access("/usr/bin/tmux", X_OK) != 0) GTEST_SKIP() << "tmux is not installed";
+  const ShowCase& c = GetParam();
+  TempDir dir;
+  // The shell shows something coloured, leaves the cursor behind "line2",
+  // runs the show, then reports its status, its terminal mode and the key
+  // it gets next.
+  const std::string script = dir.Write(
+      "run.sh",
+      "printf '\\033[31mred\\033[0m plain\\n'\n"
+      "printf 'line2'\n"
+      "before=$(stty -g)\n"
+      "QX_FADESHOW_PALETTE=" + std::string(c.palette) + " sh -c 'echo $$ > " + dir.path() +
+          "/pid; exec " + ToolPath("fadeshow") + "'\n"
+      "echo \" rc=$?\"\n"
+      "[ \"$before\" = \"$(stty -g)\" ] && echo mode-restored\n"
+      "read -r -s -n 1 key\n"
+      "echo \"key=[$key]\"\n"
+      "sleep 60\n");
+  Tmux tmux(dir);
+  tmux.Command({"new-session", "-d", "-x", "80", "-y", "25", "bash --norc --noprofile " + script});
+  ASSERT_TRUE(tmux.WaitFor("line2", 10s));
+  const std::string before = tmux.Capture(true);
+
+  // The stored screen drops in on the alternate screen, cursor hidden.
+  ASSERT_TRUE(tmux.WaitFor(c.endByKey ? "press a key to go on" : "packet-radio", 30s));
+  EXPECT_EQ(tmux.Show("#{alternate_on} #{cursor_flag}"), "1 0");
+  if (c.endByKey) {
+    // The rainbow moves on colour 0 while it waits.
+    const std::string first = tmux.Capture(true);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_NE(tmux.Capture(true), first);
+    tmux.Command({"send-keys", "-l", "x"});
+  } else {
+    std::ifstream pidFile(dir.path() + "/pid");
+    pid_t pid = 0;
+    pidFile >> pid;
+    ASSERT_GT(pid, 0);
+    kill(pid, SIGTERM);
+    tmux.Command({"send-keys", "-l", "x"});
+  }
+  ASSERT_TRUE(tmux.WaitFor("key=", 30s)) << tmux.Capture(false);
+
+  const std::string after = tmux.Capture(true);
+  EXPECT_EQ(Line(after, 0), Line(before, 0));
+  EXPECT_EQ(Line(after, 1), c.endByKey ? "line2 rc=0" : "line2 rc=143");
+  EXPECT_EQ(Line(after, 2), "mode-restored");
+  EXPECT_EQ(Line(after, 3), "key=[x]");
+  EXPECT_EQ(tmux.Show("#{alternate_on} #{cursor_flag}"), "0 1");
+}
+
+const ShowCase kShowCases[] = {
+    {"KeyEndsTheShow", "auto", true},
+    {"TerminatedWithPalette", "on", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(FadeShow, FadeShowRun, ::testing::ValuesIn(kShowCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace qx::tools_test

@@ -1,0 +1,27 @@
+// What the toolkit needs of a display: the row count it offers, showing the
+// cell buffer, and where the keyboard's bytes come from.
+#pragma once
+
+#include <functional>
+
+namespace qx::tk {
+
+class TextScreen;
+class Palette;
+class GlyphMemory;
+class ByteSource;
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // 25..50.
+  virtual int Rows() const = 0;
+  // Shows what changed since the last call.
+  virtual void Present(const TextScreen& screen, const Palette& palette, const GlyphMemory& glyphs) = 0;
+  virtual ByteSource* Input() { return nullptr; }
+  virtual void Beep() {}
+  // Set by the toolkit; a backend calls it when the terminal's size changed.
+  std::function<void(int rows)> onResize;
+};
+
+}  // namespace qx::tk

@@ -1,0 +1,324 @@
+#include "toolkit/key_decoder.h"
+
+#include <array>
+#include <cctype>
+
+#include "platform/cp437.h"
+#include "toolkit/key_codes.h"
+
+namespace qx::tk {
+
+namespace {
+
+constexpr char kEscChar = '\x1b';
+constexpr std::size_t kLongestSequence = 32;
+
+enum Mods : unsigned { kShift = 1, kAlt = 2, kCtrl = 4 };
+
+// One escape sequence: ESC, `intro` ('[' or 'O'), an optional number, the
+// final byte; `mods` are the modifiers the sequence itself stands for.
+struct Sequence {
+  char intro;
+  int number;  // 0 when the final byte alone names the key
+  char final;
+  int key;
+  unsigned mods;
+};
+
+constexpr Sequence kSequences[] = {
+    // xterm, tmux and VT cursor keys (normal and application mode).
+    {'[', 0, 'A', key::kUp, 0},      {'[', 0, 'B', key::kDown, 0},
+    {'[', 0, 'C', key::kRight, 0},   {'[', 0, 'D', key::kLeft, 0},
+    {'[', 0, 'H', key::kHome, 0},    {'[', 0, 'F', key::kEnd, 0},
+    {'O', 0, 'A', key::kUp, 0},      {'O', 0, 'B', key::kDown, 0},
+    {'O', 0, 'C', key::kRight, 0},   {'O', 0, 'D', key::kLeft, 0},
+    {'O', 0, 'H', key::kHome, 0},    {'O', 0, 'F', key::kEnd, 0},
+    {'[', 0, 'Z', key::kTab, kShift},
+    // Editing pad: VT220 numbers (Linux console and tmux use 1 and 4, rxvt 7 and 8).
+    {'[', 1, '~', key::kHome, 0},    {'[', 2, '~', key::kIns, 0},
+    {'[', 3, '~', key::kDel, 0},     {'[', 4, '~', key::kEnd, 0},
+    {'[', 5, '~', key::kPgUp, 0},    {'[', 6, '~', key::kPgDn, 0},
+    {'[', 7, '~', key::kHome, 0},    {'[', 8, '~', key::kEnd, 0},
+    // Function keys: xterm F1-F4, rxvt/PuTTY F1-F5, then F5-F12.
+    {'O', 0, 'P', key::F(1), 0},     {'O', 0, 'Q', key::F(2), 0},
+    {'O', 0, 'R', key::F(3), 0},     {'O', 0, 'S', key::F(4), 0},
+    {'[', 0, 'P', key::F(1), 0},     {'[', 0, 'Q', key::F(2), 0},
+    {'[', 0, 'R', key::F(3), 0},     {'[', 0, 'S', key::F(4), 0},
+    {'[', 11, '~', key::F(1), 0},    {'[', 12, '~', key::F(2), 0},
+    {'[', 13, '~', key::F(3), 0},    {'[', 14, '~', key::F(4), 0},
+    {'[', 15, '~', key::F(5), 0},    {'[', 17, '~', key::F(6), 0},
+    {'[', 18, '~', key::F(7), 0},    {'[', 19, '~', key::F(8), 0},
+    {'[', 20, '~', key::F(9), 0},    {'[', 21, '~', key::F(10), 0},
+    {'[', 23, '~', key::F(11), 0},   {'[', 24, '~', key::F(12), 0},
+    // Linux console and rxvt: shifted F3-F10 arrive as F13-F20.
+    {'[', 25, '~', key::F(3), kShift}, {'[', 26, '~', key::F(4), kShift},
+    {'[', 28, '~', key::F(5), kShift}, {'[', 29, '~', key::F(6), kShift},
+    {'[', 31, '~', key::F(7), kShift}, {'[', 32, '~', key::F(8), kShift},
+    {'[', 33, '~', key::F(9), kShift}, {'[', 34, '~', key::F(10), kShift},
+    // rxvt: shifted arrows in lower case, Ctrl arrows in application form.
+    {'[', 0, 'a', key::kUp, kShift},   {'[', 0, 'b', key::kDown, kShift},
+    {'[', 0, 'c', key::kRight, kShift}, {'[', 0, 'd', key::kLeft, kShift},
+    {'O', 0, 'a', key::kUp, kCtrl},    {'O', 0, 'b', key::kDown, kCtrl},
+    {'O', 0, 'c', key::kRight, kCtrl}, {'O', 0, 'd', key::kLeft, kCtrl},
+};
+
+// Linux console F1-F5: ESC [ [ A .. E.
+constexpr int kLinuxF[5] = {key::F(1), key::F(2), key::F(3), key::F(4), key::F(5)};
+
+int CtrlPad(int base) {
+  switch (base) {
+    case key::kLeft: return key::kCtrlLeft;
+    case key::kRight: return key::kCtrlRight;
+    case key::kEnd: return key::kCtrlEnd;
+    case key::kPgDn: return key::kCtrlPgDn;
+    case key::kHome: return key::kCtrlHome;
+    case key::kPgUp: return key::kCtrlPgUp;
+    case key::kUp: return key::kCtrlUp;
+    case key::kDown: return key::kCtrlDown;
+    case key::kIns: return key::kCtrlIns;
+    case key::kDel: return key::kCtrlDel;
+    default: return base;
+  }
+}
+
+int FunctionNumber(int code) {
+  for (int n = 1; n <= 12; ++n)
+    if (key::F(n) == code) return n;
+  return 0;
+}
+
+// Alt with a character key: BIOS gives the letters, digits and a few more.
+int AltOf(unsigned char c) {
+  if (std::isalpha(c)) return key::Alt(static_cast<char>(c));
+  if (c >= '0' && c <= '9') return key::AltDigit(c - '0');
+  switch (c) {
+    case '-': return key::kAltMinus;
+    case '=': return key::kAltEquals;
+    case 0x7F:
+    case 0x08: return key::kAltBackspace;
+    case '\r': return key::kAltEnter;
+    case kEscChar: return key::kAltEsc;
+    default: return 0;
+  }
+}
+
+unsigned ModsOf(int param) {
+  if (param < 2) return 0;
+  const unsigned bits = static_cast<unsigned>(param - 1);
+  unsigned m = 0;
+  if (bits & 1) m |= kShift;
+  if (bits & (2 | 8)) m |= kAlt;  // Meta counts as Alt
+  if (bits & 4) m |= kCtrl;
+  return m;
+}
+
+}  // namespace
+
+int WithModifiers(int base, bool shift, bool alt, bool ctrl) {
+  if (base >= key::kHome && base <= key::kDel) {
+    if (ctrl) return CtrlPad(base);
+    if (alt) return base + key::kAltOffset;
+    if (shift) return base + key::kShiftOffset;
+    return base;
+  }
+  if (const int n = FunctionNumber(base)) {
+    if (ctrl) return key::CtrlF(n);
+    if (alt) return key::AltF(n);
+    if (shift) return key::ShiftF(n);
+    return base;
+  }
+  if (base == key::kTab) {
+    if (ctrl) return key::kCtrlTab;
+    if (alt) return key::kExtended + 165;
+    if (shift) return key::kShiftTab;
+  }
+  return base;
+}
+
+void KeyDecoder::Feed(std::string_view bytes, std::int64_t nowMs, std::vector<KeyEvent>& out) {
+  if (pending_.empty()) pendingSince_ = nowMs;
+  pending_.append(bytes);
+  std::size_t pos = 0;
+  while (pos < pending_.size()) {
+    const std::size_t used = DecodeOne(std::string_view(pending_).substr(pos), nowMs, out);
+    if (used == 0) break;
+    pos += used;
+  }
+  pending_.erase(0, pos);
+  if (pos > 0) pendingSince_ = nowMs;
+}
+
+std::int64_t KeyDecoder::Deadline() const {
+  return pending_.empty() ? -1 : pendingSince_ + kEscWaitMs;
+}
+
+void KeyDecoder::Expire(std::int64_t nowMs, std::vector<KeyEvent>& out) {
+  if (pending_.empty() || nowMs < pendingSince_ + kEscWaitMs) return;
+  // What came so far is taken as typed: Esc, then the rest one by one.
+  std::string rest;
+  rest.swap(pending_);
+  std::size_t pos = 0;
+  if (rest[0] == kEscChar) {
+    if (rest.size() == 2 && AltOf(static_cast<unsigned char>(rest[1])) != 0) {
+      out.push_back({AltOf(static_cast<unsigned char>(rest[1]))});
+      return;
+    }
+    out.push_back({key::kEsc});
+    pos = 1;
+  }
+  while (pos < rest.size()) {
+    const std::size_t used = DecodeChar(std::string_view(rest).substr(pos), out);
+    if (used == 0) {  // a cut UTF-8 sequence
+      out.push_back({'?'});
+      break;
+    }
+    pos += used;
+  }
+}
+
+std::size_t KeyDecoder::DecodeOne(std::string_view s, std::int64_t nowMs,
+                                  std::vector<KeyEvent>& out) {
+  if (s[0] == kEscChar) return DecodeEscape(s, nowMs, out);
+  return DecodeChar(s, out);
+}
+
+std::size_t KeyDecoder::DecodeChar(std::string_view s, std::vector<KeyEvent>& out) {
+  const auto c = static_cast<unsigned char>(s[0]);
+  if (c < 0x80) {
+    if (c == 0x7F) out.push_back({key::kBackspace});
+    else if (c != 0) out.push_back({c});
+    return 1;
+  }
+  std::size_t len = 0;
+  if ((c & 0xE0) == 0xC0) len = 2;
+  else if ((c & 0xF0) == 0xE0) len = 3;
+  else if ((c & 0xF8) == 0xF0) len = 4;
+  if (len == 0) {  // a stray continuation byte or a byte from a Latin-1 terminal
+    out.push_back({'?'});
+    return 1;
+  }
+  for (std::size_t i = 1; i < len; ++i) {
+    if (i >= s.size()) return 0;
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+      out.push_back({'?'});
+      return i;
+    }
+  }
+  const std::string cp = cp437::FromUtf8(s.substr(0, len));
+  out.push_back({cp.empty() ? '?' : static_cast<unsigned char>(cp[0])});
+  return len;
+}
+
+std::size_t KeyDecoder::DecodeEscape(std::string_view s, std::int64_t nowMs,
+                                     std::vector<KeyEvent>& out) {
+  if (s.size() < 2) return 0;
+  const char c = s[1];
+  if (c == '[' || c == 'O') return DecodeCsi(s, false, nowMs, out);
+  if (c == kEscChar) {
+    // Esc before a sequence: the sequence's key with Alt.
+    if (s.size() < 3) return 0;
+    if (s[2] == '[' || s[2] == 'O') {
+      const std::size_t used = DecodeCsi(s.substr(1), true, nowMs, out);
+      return used == 0 ? 0 : used + 1;
+    }
+    out.push_back({key::kAltEsc});
+    return 2;
+  }
+  if (const int alt = AltOf(static_cast<unsigned char>(c))) {
+    out.push_back({alt});
+    return 2;
+  }
+  // No Alt form: the keys one after the other.
+  out.push_back({key::kEsc});
+  return 1;
+}
+
+std::size_t KeyDecoder::DecodeCsi(std::string_view s, bool alt, std::int64_t nowMs,
+                                  std::vector<KeyEvent>& out) {
+  const char intro = s[1];
+  if (s.size() < 3) return 0;
+  if (intro == '[' && s[2] == '[') {
+    if (s.size() < 4) return 0;
+    if (s[3] >= 'A' && s[3] <= 'E') out.push_back({WithModifiers(kLinuxF[s[3] - 'A'], false, alt, false)});
+    return 4;
+  }
+  if (intro == '[' && s[2] == 'M') {  // X10 mouse: button, column, row as bytes + 32
+    if (s.size() < 6) return 0;
+    const int b = static_cast<unsigned char>(s[3]) - 32;
+    Mouse(b, static_cast<unsigned char>(s[4]) - 32, static_cast<unsigned char>(s[5]) - 32,
+          (b & 3) != 3, nowMs, out);
+    return 6;
+  }
+  const bool sgrMouse = intro == '[' && s[2] == '<';
+  std::size_t i = sgrMouse ? 3 : 2;
+  std::array<int, 4> params{};
+  int count = 0;
+  bool digits = false;
+  for (;; ++i) {
+    if (i >= s.size()) return i >= kLongestSequence ? s.size() : 0;
+    const char ch = s[i];
+    if (ch >= '0' && ch <= '9') {
+      if (count < 4) params[count] = std::min(params[count] * 10 + (ch - '0'), 9999);
+      digits = true;
+    } else if (ch == ';') {
+      ++count;
+      digits = false;
+    } else if (ch >= 0x20 && ch <= 0x3F && ch != '$') {
+      // Other parameter and intermediate bytes: not in any key sequence.
+    } else {
+      break;
+    }
+  }
+  if (digits || count > 0) ++count;
+  const char final = s[i];
+  const std::size_t used = i + 1;
+  if (sgrMouse) {
+    if ((final == 'M' || final == 'm') && count >= 3) Mouse(params[0], params[1], params[2], final == 'M', nowMs, out);
+    return used;
+  }
+  const int number = (final == '~' || final == '$' || final == '^' || final == '@') ? params[0]
+                     : (count > 0 && params[0] != 1) ? -1
+                                                     : 0;
+  unsigned mods = count >= 2 ? ModsOf(params[1]) : 0;
+  // rxvt: '$' shift, '^' Ctrl, '@' Ctrl and Shift instead of a parameter.
+  const char lookFinal = (final == '$' || final == '^' || final == '@') ? '~' : final;
+  if (final == '$') mods |= kShift;
+  if (final == '^') mods |= kCtrl;
+  if (final == '@') mods |= kCtrl | kShift;
+  // SS3 with a modifier digit (old xterm): ESC O 5 P.
+  if (intro == 'O' && count == 1) {
+    mods |= ModsOf(params[0]);
+  }
+  const int lookNumber = (intro == 'O') ? 0 : number;
+  for (const Sequence& q : kSequences) {
+    if (q.intro == intro && q.number == lookNumber && q.final == lookFinal) {
+      const unsigned m = mods | q.mods | (alt ? kAlt : 0u);
+      out.push_back({WithModifiers(q.key, m & kShift, m & kAlt, m & kCtrl)});
+      return used;
+    }
+  }
+  return used;  // unknown sequences are dropped whole
+}
+
+void KeyDecoder::Mouse(int button, int x, int y, bool press, std::int64_t nowMs,
+                       std::vector<KeyEvent>& out) {
+  if (!press || (button & 32) != 0) return;  // releases and motion
+  if (button & 64) {  // the wheel scrolls like the arrow keys
+    out.push_back({(button & 1) ? key::kDown : key::kUp, 0, 0});
+    return;
+  }
+  const int b = button & 3;
+  if (b == 3) return;
+  static constexpr int kSingle[3] = {key::kMouseLeft, key::kMouseMiddle, key::kMouseRight};
+  static constexpr int kDouble[3] = {key::kDoubleLeft, key::kDoubleMiddle, key::kDoubleRight};
+  const bool isDouble = b == lastButton_ && x == lastX_ && y == lastY_ &&
+                        nowMs - lastPressMs_ <= kDoubleClickMs;
+  out.push_back({isDouble ? kDouble[b] : kSingle[b], x, y});
+  // A third click starts a new pair.
+  lastButton_ = isDouble ? -1 : b;
+  lastX_ = x;
+  lastY_ = y;
+  lastPressMs_ = nowMs;
+}
+
+}  // namespace qx::tk

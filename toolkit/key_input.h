@@ -1,0 +1,91 @@
+// The key wait: keys come from the queue (which code may push into) or from
+// the terminal's bytes through the decoder. While nothing is there the idle
+// hook runs; when it has no more work the wait sleeps in poll() until a key,
+// a registered descriptor or the nearest deadline.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/key_decoder.h"
+#include "toolkit/key_event.h"
+
+namespace qx::platform {
+class Poller;
+}
+
+namespace qx::tk {
+
+// Where the terminal's bytes come from.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  virtual int Fd() const = 0;
+  // What can be read without blocking; `closed` is set when the terminal is gone.
+  virtual std::string ReadAvailable(bool& closed) = 0;
+};
+
+class KeyInput {
+ public:
+  // Returns true when it has more work to do at once.
+  using IdleHook = std::function<bool()>;
+  // The next monotonic millisecond at which the wait must wake, or -1.
+  using DeadlineHook = std::function<std::int64_t()>;
+
+  explicit KeyInput(platform::Poller& poller);
+  ~KeyInput();
+  KeyInput(const KeyInput&) = delete;
+  KeyInput& operator=(const KeyInput&) = delete;
+
+  // Not owned; nullptr detaches.
+  void SetSource(ByteSource* source);
+  void SetIdle(IdleHook idle) { idle_ = std::move(idle); }
+  const IdleHook& Idle() const { return idle_; }
+  // Returns an id for RemoveDeadline.
+  int AddDeadline(DeadlineHook hook);
+  void RemoveDeadline(int id);
+  // Runs before every sleep (the toolkit shows the screen there).
+  void SetBeforeSleep(std::function<void()> f) { beforeSleep_ = std::move(f); }
+  // Runs once when the terminal is gone.
+  void SetHangup(std::function<void()> f) { hangup_ = std::move(f); }
+
+  void Push(KeyEvent e) { queue_.push_back(e); }
+  void Push(int code) { queue_.push_back({code}); }
+  // Decodes bytes as if the terminal had sent them.
+  void Feed(std::string_view bytes);
+
+  // Whether a key is waiting (reads what the terminal has sent, never sleeps).
+  bool KeyWaiting();
+  // The key wait.
+  KeyEvent Read();
+  int GetKey() { return Read().code; }
+  // The last event Read returned (mouse cell of a click).
+  const KeyEvent& Last() const { return last_; }
+  // Drops every waiting key.
+  void Discard();
+
+ private:
+  void Pull();
+  void TakeDecoded();
+  int TimeoutMs(std::int64_t now) const;
+
+  platform::Poller& poller_;
+  ByteSource* source_ = nullptr;
+  int pollId_ = -1;
+  bool closed_ = false;
+  KeyDecoder decoder_;
+  std::vector<KeyEvent> decoded_;
+  std::deque<KeyEvent> queue_;
+  IdleHook idle_;
+  std::vector<std::pair<int, DeadlineHook>> deadlines_;
+  int nextDeadlineId_ = 1;
+  std::function<void()> beforeSleep_;
+  std::function<void()> hangup_;
+  KeyEvent last_;
+};
+
+}  // namespace qx::tk

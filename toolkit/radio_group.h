@@ -1,0 +1,27 @@
+// A group of radio buttons: exactly one item is chosen.
+#pragma once
+
+#include <algorithm>
+
+#include "toolkit/item_group.h"
+
+namespace qx::tk {
+
+class RadioGroup : public ItemGroup {
+ public:
+  RadioGroup(int column, int row, int height, int width, std::string title, std::vector<GroupItem> items)
+      : ItemGroup(column, row, height, width, std::move(title), std::move(items)) {}
+
+  // 1-based.
+  int Selected() const { return selected_; }
+  void SetSelected(int i) { selected_ = std::clamp(i, 1, std::max(1, Count())); }
+
+ protected:
+  void Pick(int i) override { SetSelected(i); }
+  std::string Box(int i) const override { return i == selected_ ? "(\x07) " : "( ) "; }
+
+ private:
+  int selected_ = 1;
+};
+
+}  // namespace qx::tk

@@ -1,0 +1,277 @@
+#include "toolkit/terminal_backend.h"
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <ncursesw/curses.h>
+
+#include "core/fatal.h"
+#include "platform/cp437.h"
+#include "platform/poller.h"
+#include "toolkit/colour_map.h"
+#include "toolkit/glyph_memory.h"
+#include "toolkit/palette.h"
+#include "toolkit/role_glyphs.h"
+#include "toolkit/text_screen.h"
+
+namespace qx::tk {
+
+namespace {
+
+// Mouse: clicks reported (1000) in the SGR form (1006), which has no
+// coordinate limit.
+constexpr char kMouseOn[] = "\033[?1000h\033[?1006h";
+constexpr char kMouseOff[] = "\033[?1006l\033[?1000l";
+
+int resizeWriteFd = -1;
+TerminalBackend* openBackend = nullptr;
+
+void OnWinch(int) {
+  if (resizeWriteFd >= 0) {
+    const char b = 1;
+    [[maybe_unused]] const ssize_t n = write(resizeWriteFd, &b, 1);
+  }
+}
+
+void WriteAll(const char* s) {
+  std::size_t len = std::strlen(s);
+  while (len > 0) {
+    const ssize_t n = write(STDOUT_FILENO, s, len);
+    if (n <= 0) return;
+    s += n;
+    len -= static_cast<std::size_t>(n);
+  }
+}
+
+bool Utf8Locale() {
+  const char* cs = nl_langinfo(CODESET);
+  return cs != nullptr && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
+}
+
+}  // namespace
+
+TerminalBackend::TerminalBackend(platform::Poller& poller) : poller_(poller) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    error_ = "standard input and output must be a terminal";
+    return;
+  }
+  std::setlocale(LC_CTYPE, "");
+  if (!Utf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
+  if (newterm(nullptr, stdout, stdin) == nullptr) {
+    error_ = "the terminal type (TERM) is unknown";
+    return;
+  }
+  open_ = true;
+  ok_ = true;
+  openBackend = this;
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, FALSE);  // the toolkit decodes the sequences itself
+  intrflush(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+  curs_set(0);
+  if (has_colors()) {
+    start_color();
+    if (can_change_color() && COLORS >= 16 && COLOR_PAIRS >= 257) mode_ = ColourMode::kRedefined;
+    else if (COLORS >= 256) mode_ = ColourMode::kNearest256;
+    else if (COLORS >= 8) mode_ = ColourMode::kBasic;
+  }
+  WriteAll(kMouseOn);
+
+  if (pipe(resizePipe_) == 0) {
+    resizeWriteFd = resizePipe_[1];
+    struct sigaction sa{};
+    sa.sa_handler = OnWinch;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &sa, nullptr);
+    resizePollId_ = poller_.Add(resizePipe_[0], POLLIN, [this](int fd, short) {
+      char buf[64];
+      [[maybe_unused]] const ssize_t n = read(fd, buf, sizeof buf);
+      const int before = rows_;
+      CheckSize();
+      if (rows_ != before || !tooSmall_) {
+        if (onResize) onResize(rows_);
+      }
+    });
+  }
+  SetFatalScreenWriter([](std::string_view text) {
+    if (openBackend != nullptr) openBackend->Close();
+    const std::string line = "\r\n" + cp437::ToUtf8(text) + "\r\n";
+    [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, line.data(), line.size());
+  });
+  CheckSize();
+}
+
+TerminalBackend::~TerminalBackend() { Close(); }
+
+void TerminalBackend::Close() {
+  if (!open_) return;
+  open_ = false;
+  ok_ = false;
+  SetFatalScreenWriter(nullptr);
+  if (resizePollId_ >= 0) poller_.Remove(resizePollId_);
+  resizePollId_ = -1;
+  signal(SIGWINCH, SIG_DFL);
+  resizeWriteFd = -1;
+  for (int& fd : resizePipe_) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+  WriteAll(kMouseOff);
+  curs_set(1);
+  endwin();
+  if (openBackend == this) openBackend = nullptr;
+}
+
+void TerminalBackend::CheckSize() {
+  struct winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    resizeterm(ws.ws_row, ws.ws_col);
+  }
+  termRows_ = LINES;
+  termCols_ = COLS;
+  tooSmall_ = termCols_ < kColumns || termRows_ < kMinRows;
+  rows_ = std::clamp(termRows_, kMinRows, kMaxRows);
+  fullRepaint_ = true;
+  erase();
+  if (tooSmall_) ShowTooSmall();
+}
+
+void TerminalBackend::ShowTooSmall() {
+  char note[160];
+  std::snprintf(note, sizeof note, "QX needs a terminal of at least %d columns and %d rows; this one has %d x %d.",
+                kColumns, kMinRows, termCols_, termRows_);
+  attrset(A_NORMAL);
+  erase();
+  mvaddnstr(std::max(0, termRows_ / 2), 0, note, std::max(0, termCols_ - 1));
+  refresh();
+}
+
+void TerminalBackend::Recolour(const Palette& palette) {
+  pairs_.clear();
+  nextPair_ = 1;
+  for (int c = 0; c < 16; ++c) {
+    const Rgb6 rgb = palette.AttributeColour(c);
+    bright_[c] = false;
+    switch (mode_) {
+      case ColourMode::kRedefined:
+        // Colour numbers are ours to redefine: number c is attribute colour c.
+        init_color(static_cast<short>(c), static_cast<short>(ToCurses(rgb.r)),
+                   static_cast<short>(ToCurses(rgb.g)), static_cast<short>(ToCurses(rgb.b)));
+        termColour_[c] = c;
+        break;
+      case ColourMode::kNearest256: termColour_[c] = Nearest256(rgb); break;
+      case ColourMode::kBasic:
+        termColour_[c] = COLORS >= 16 ? VgaToAnsi(c) : VgaToAnsi(c) & 7;
+        bright_[c] = COLORS < 16 && c >= 8;
+        break;
+      case ColourMode::kNone: termColour_[c] = 0; break;
+    }
+  }
+}
+
+short TerminalBackend::PairOf(std::uint8_t attr, unsigned& bold) {
+  const int fgc = attr & 0x0F, bgc = (attr >> 4) & 0x0F;
+  bold = bright_[fgc] ? A_BOLD : 0;
+  if (mode_ == ColourMode::kNone) {
+    bold |= bgc != 0 ? A_REVERSE : 0;
+    return 0;
+  }
+  int fg = termColour_[fgc], bg = termColour_[bgc];
+  if (mode_ == ColourMode::kBasic && COLORS < 16) bg &= 7;
+  const int key = fg << 8 | bg;
+  if (auto it = pairs_.find(key); it != pairs_.end()) return it->second;
+  if (nextPair_ >= std::min(COLOR_PAIRS, 32767)) {
+    // Out of pairs: start again and paint everything with the new numbers.
+    pairs_.clear();
+    nextPair_ = 1;
+    fullRepaint_ = true;
+  }
+  const short pair = static_cast<short>(nextPair_++);
+  init_extended_pair(pair, fg, bg);
+  pairs_[key] = pair;
+  return pair;
+}
+
+void TerminalBackend::Present(const TextScreen& screen, const Palette& palette, const GlyphMemory& glyphs) {
+  if (!ok_) return;
+  if (tooSmall_) return;
+  if (palette.Version() != paletteVersion_) {
+    paletteVersion_ = palette.Version();
+    Recolour(palette);
+    fullRepaint_ = true;
+  }
+  if (glyphs.Version() != glyphVersion_) {
+    glyphVersion_ = glyphs.Version();
+    fullRepaint_ = true;
+  }
+  const int rows = std::min(screen.Rows(), rows_);
+  for (int pass = 0; pass < 2; ++pass) {
+    // A pair table that overflowed half way asks for a second, full pass.
+    const bool full = fullRepaint_;
+    fullRepaint_ = false;
+    for (int y = 1; y <= rows; ++y) {
+      for (int x = 1; x <= kColumns; ++x) {
+        const Cell c = screen.At(x, y);
+        Cell& s = shadow_[(y - 1) * kColumns + (x - 1)];
+        if (!full && s == c) continue;
+        s = c;
+        unsigned extra = 0;
+        const short pair = PairOf(c.attr, extra);
+        wchar_t wch[2] = {static_cast<wchar_t>(ShownAs(c.ch, glyphs)), 0};
+        cchar_t cc;
+        int ext = pair;
+        setcchar(&cc, wch, static_cast<attr_t>(extra), 0, &ext);
+        mvadd_wch(y - 1, x - 1, &cc);
+      }
+    }
+    if (!fullRepaint_) break;
+  }
+  if (screen.CursorShown() && screen.CursorY() >= 1 && screen.CursorY() <= rows) {
+    move(screen.CursorY() - 1, std::clamp(screen.CursorX(), 1, kColumns) - 1);
+    curs_set(1);
+  } else {
+    curs_set(0);
+  }
+  refresh();
+}
+
+void TerminalBackend::Beep() {
+  if (ok_) beep();
+}
+
+std::string TerminalBackend::ReadAvailable(bool& closed) {
+  std::string out;
+  char buf[4096];
+  for (;;) {
+    struct pollfd p{STDIN_FILENO, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0) break;
+    if (p.revents & POLLIN) {
+      const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+      if (n > 0) {
+        out.append(buf, static_cast<std::size_t>(n));
+        continue;
+      }
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) break;
+      closed = true;
+      break;
+    }
+    if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) closed = true;
+    break;
+  }
+  return out;
+}
+
+}  // namespace qx::tk
