@@ -29,8 +29,10 @@ function(qx_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE qx_options ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  # The two directories go in as one list; the escaped separator survives
+  # the discovery script.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QX_SOURCE_DIR=${PROJECT_SOURCE_DIR};QX_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "QX_SOURCE_DIR=${PROJECT_SOURCE_DIR}\\;QX_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
 
 # qx_fuzz(name SOURCE file DEPS ...): one libFuzzer target.

@@ -50,6 +50,10 @@ SimStation::SimStation(SimChannel* channel, const SimStationConfig& config)
   params_.frackSeconds = 3;
   params_.maxFrame = 4;
   radio_->SetReceiver([this](const Bytes& raw) { OnFrame(raw); });
+  RadioParameters radio;
+  radio.persistence = 127;
+  radio.txDelay = 20;
+  radio_->SetParameters(radio);
   if (config_.role != SimStationConfig::Role::kDigipeater && config_.role != SimStationConfig::Role::kMailbox) {
     nextRun_ = NowMs() + std::max(0, config_.afterSeconds) * 1000LL;
   }

@@ -356,6 +356,12 @@ Tnc::Answer Tnc::Data(int channel, const Bytes& data) {
 void Tnc::Emit(std::string_view text) { output_.insert(output_.end(), text.begin(), text.end()); }
 
 void Tnc::TerminalShow() {
+  // Nobody may be reading a terminal-mode line: beyond a screenful or so the
+  // oldest news is dropped rather than kept without bound.
+  if (output_.size() - outputHead_ > 16384) {
+    for (Channel& c : channels_) c.items.clear();
+    return;
+  }
   for (std::size_t i = 0; i < channels_.size(); ++i) {
     Channel& c = channels_[i];
     while (!c.items.empty()) {

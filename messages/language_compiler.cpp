@@ -86,9 +86,15 @@ void PutLong(std::string& out, std::uint32_t value) {
   PutWord(out, static_cast<std::uint16_t>(value >> 16));
 }
 
+// A decimal number, or a hexadecimal one after "0x".
 bool ParseInteger(std::string_view word, long long* value) {
+  int base = 10;
+  if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) {
+    base = 16;
+    word.remove_prefix(2);
+  }
   if (word.empty()) return false;
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), *value);
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), *value, base);
   return error == std::errc() && end == word.data() + word.size();
 }
 
@@ -195,7 +201,11 @@ class Compiler {
 };
 
 void Compiler::Error(int line, const std::string& text) {
-  if (errors_.size() >= kMaxErrors) return;
+  if (errors_.size() > kMaxErrors) return;
+  if (errors_.size() == kMaxErrors) {
+    errors_.push_back("(more errors not shown)");
+    return;
+  }
   errors_.push_back(line > 0 ? "line " + std::to_string(line) + ": " + text : text);
 }
 
@@ -299,15 +309,7 @@ void Compiler::HeaderLine(const Line& line) {
           rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
           if (word.empty()) continue;
           long long value = 0;
-          const bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
-          bool ok = false;
-          if (hex) {
-            const auto [end2, e] = std::from_chars(word.data() + 2, word.data() + word.size(), value, 16);
-            ok = e == std::errc() && end2 == word.data() + word.size();
-          } else {
-            ok = ParseInteger(word, &value);
-          }
-          if (!ok || value < 0 || value > 255) {
+          if (!ParseInteger(word, &value) || value < 0 || value > 255) {
             Error(line.number, "bad tone byte '" + word + "' (0 to 255, or 0x00 to 0xFF)");
             return;
           }
@@ -781,6 +783,8 @@ std::string Compiler::Layout() {
 }
 
 bool Compiler::Run(std::string_view source, std::string* out, std::string* error) {
+  // Editors on some systems start UTF-8 files with a byte-order mark.
+  if (source.substr(0, 3) == "\xEF\xBB\xBF") source.remove_prefix(3);
   int number = 0;
   while (!source.empty()) {
     const std::size_t end = source.find('\n');
@@ -807,8 +811,15 @@ bool Compiler::Run(std::string_view source, std::string* out, std::string* error
   std::string missing;
   for (const Block99Group& group : kBlock99Groups) {
     const auto& have = block99_[group.keyword];
+    // Runs of missing numbers as ranges: "linkstate 0-15".
     for (int n = group.first; n < group.first + group.count; ++n) {
-      if (have.count(n) == 0) missing += std::string(" ") + group.keyword + " " + std::to_string(n) + ",";
+      if (have.count(n) != 0) continue;
+      int last = n;
+      while (last + 1 < group.first + group.count && have.count(last + 1) == 0) ++last;
+      missing += std::string(" ") + group.keyword + " " + std::to_string(n);
+      if (last > n) missing += "-" + std::to_string(last);
+      missing += ",";
+      n = last;
     }
   }
   if (!missing.empty()) {

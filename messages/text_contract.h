@@ -117,8 +117,8 @@ inline constexpr Arguments kOneCall = Args({w::kCall});
 inline constexpr MessageContract kMessages[] = {
     {kMsgTncCommand, kNone, 20},
     {kMsgTncAnswer, kNone, 20},
-    {kMsgLogStart, kLogStamp, fit::kMessageLine},
-    {kMsgLogEnd, kLogStamp, fit::kMessageLine},
+    {kMsgLogStart, kLogStamp, fit::kAny},
+    {kMsgLogEnd, kLogStamp, fit::kAny},
     {kMsgSpyNoteStart, kSpyDescription, fit::kMessageLine},
     {kMsgSpyNoteStop, kSpyDescription, fit::kMessageLine},
     {kMsgSpyConnectRequest, kNone, fit::kSpyNote},

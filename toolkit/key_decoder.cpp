@@ -254,6 +254,7 @@ std::size_t KeyDecoder::DecodeCsi(std::string_view s, bool alt, std::int64_t now
   std::array<int, 4> params{};
   int count = 0;
   bool digits = false;
+  bool privateSequence = false;  // "?", "=", ">" lead answers of the terminal, never keys
   for (;; ++i) {
     if (i >= s.size()) return i >= kLongestSequence ? s.size() : 0;
     const char ch = s[i];
@@ -265,6 +266,7 @@ std::size_t KeyDecoder::DecodeCsi(std::string_view s, bool alt, std::int64_t now
       digits = false;
     } else if (ch >= 0x20 && ch <= 0x3F && ch != '$') {
       // Other parameter and intermediate bytes: not in any key sequence.
+      privateSequence = true;
     } else {
       break;
     }
@@ -276,6 +278,7 @@ std::size_t KeyDecoder::DecodeCsi(std::string_view s, bool alt, std::int64_t now
     if ((final == 'M' || final == 'm') && count >= 3) Mouse(params[0], params[1], params[2], final == 'M', nowMs, out);
     return used;
   }
+  if (privateSequence) return used;
   const int number = (final == '~' || final == '$' || final == '^' || final == '@') ? params[0]
                      : (count > 0 && params[0] != 1) ? -1
                                                      : 0;

@@ -37,7 +37,7 @@ TEST(KeyNamesTest, NamesGiveTheStationsKeyCodes) {
 
 TEST(CompilerTest, TextsAreConvertedAndEscaped) {
   const std::string file = CompileOrFail(
-      "message 1 = \"  both ends  \"\n"
+      "\xEF\xBB\xBFmessage 1 = \"  both ends  \"\n"
       "message 2 = raw \\x00\\xFF\\\\ \\\"q\\\" \\r\\n\\t end\n"
       "message 3 = ÄÖÜ äöü ß é ═║╔ ☺ °\n"
       "message 4 = \"\"\n"
@@ -149,8 +149,8 @@ TEST(CompilerTest, BadSourcesGiveErrorsWithLineNumbers) {
       {"tone 1 = 0x80 300\n", true, "line 1: bad tone byte '300'"},
       {"fixed 7 = x\n", true, "line 1: fixed number 7 is outside 1 to 6"},
       {"linkstate 16 = x\n", true, "line 1: linkstate number 16 is outside 0 to 15"},
-      {"message 1 = a\n", false, "block 99 is incomplete, missing: fixed 1, fixed 2,"},
-      {"message 1 = a\n", false, "tone 12, tone 13"},
+      {"message 1 = a\n", false, "block 99 is incomplete, missing: fixed 1-6, linkstate 0-15, format 0-21, tone 1-13"},
+      {"fixed 2 = x\nformat 21 = y\n", false, "missing: fixed 1, fixed 3-6, linkstate 0-15, format 0-20, tone 1-13"},
       {block99WithoutFormat7, false, "block 99 is incomplete, missing: format 7"},
       {"message 16383 = a\nquestion 16383 = b\n", true, "the tables need 131472 bytes but must fit in the first 64 KB"},
   };

@@ -223,14 +223,16 @@ TEST_F(ComponentTest, ListViewScrollsWithinItsLinesAndPaintsThroughThePainter) {
   // A full redraw paints the view again from the registry.
   tk.Screen().SetWriteLevel(1);
   tk.Screen().Fill({1, 1, 80, 50}, '#', 0x07);
+  view.SetColumn(3);
   tk.RedrawAll();
   EXPECT_EQ(tk.Screen().Text(2, 2, 4), "ne 2");
+  EXPECT_EQ(tk.Screen().At(1, 1).ch, 0xC9);  // the frame came back too
   tk.Regions().Detach(&view);
 }
 
 TEST_F(ComponentTest, HelpViewerEndsWithALinkKeyOrZero) {
   const Rect r = HelpRect(3, 30, tk.Screen().Rows());
-  EXPECT_EQ(r, (Rect{24, 22, 40 + 16, 28}));
+  EXPECT_EQ(r, (Rect{24, 23, 56, 27}));
   for (auto [pressed, expected] : std::vector<std::pair<int, int>>{{key::F(2), key::F(2)}, {key::kEsc, 0}}) {
     HelpViewer help(tk, r, "Help", {"first", "second", "third"}, {{key::F(2), "~F2~ Keys"}});
     Keys({key::kDown, 'q', pressed});

@@ -60,15 +60,14 @@ TEST(ColourMap, NearestTerminalColoursFollowAFade) {
   EXPECT_EQ(Nearest256({63, 63, 63}), 231);
   EXPECT_EQ(Nearest256({42, 42, 42}), 248);  // light grey lands on the grey ramp
   EXPECT_EQ(Nearest256({63, 0, 0}), 196);
-  // Halving a colour step by step never gets brighter.
-  int last = 255 * 3;
-  for (int v = 63; v >= 0; v -= 7) {
-    const int idx = Nearest256({static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v)});
-    const int level = idx >= 232 ? 3 * (8 + 10 * (idx - 232)) : 3 * ((idx - 16) / 36 ? 0 : 0);
-    if (idx >= 232) {
-      EXPECT_LE(level, last);
-      last = level;
-    }
+  // A grey faded step by step never maps to a brighter terminal colour.
+  auto level = [](int idx) { return idx >= 232 ? 8 + 10 * (idx - 232) : ((idx - 16) % 6 == 0 ? 0 : 95 + 40 * ((idx - 16) % 6 - 1)); };
+  int last = 256;
+  for (int v = 63; v >= 0; --v) {
+    const auto c = static_cast<std::uint8_t>(v);
+    const int l = level(Nearest256({c, c, c}));
+    EXPECT_LE(l, last) << v;
+    last = l;
   }
   EXPECT_EQ(VgaToAnsi(1), 4);
   EXPECT_EQ(VgaToAnsi(12), 9);

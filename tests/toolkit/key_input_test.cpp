@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <string>
@@ -20,6 +21,8 @@ class PipeSource : public ByteSource {
   }
   int Fd() const override { return fds_[0]; }
   std::string ReadAvailable(bool& closed) override {
+    struct pollfd p{fds_[0], POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0) return {};  // like a terminal: never block
     char buf[256];
     const ssize_t n = read(fds_[0], buf, sizeof buf);
     if (n <= 0) closed = true;

@@ -53,7 +53,7 @@ TEST(TextScreen, ClipWindowAndScreenEdgesDropWrites) {
   s.Write(-2, 3, "left", 0x07);
   EXPECT_EQ(s.Text(25, 78, 3), "123");
   EXPECT_EQ(s.At(1, 26).ch, ' ');
-  EXPECT_EQ(s.Text(3, 1, 2), "ft");
+  EXPECT_EQ(s.Text(3, 1, 2), "t ");  // "lef" fell off the left edge
   s.SetRows(99);
   EXPECT_EQ(s.Rows(), 50);
 }

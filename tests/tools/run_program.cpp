@@ -62,7 +62,8 @@ Result RunProgram(const std::string& path, const std::vector<std::string>& args,
 
 std::string ToolPath(const std::string& directory, const std::string& name) {
   const char* build = std::getenv("QX_BINARY_DIR");
-  return std::string(build != nullptr ? build : ".") + "/tools/" + directory + "/" +
+  return std::string(build != nullptr && *build != '\0' ? build : QX_TOOLS_BINARY_DIR) +
+         "/tools/" + directory + "/" +
          (name.empty() ? directory : name);
 }
 

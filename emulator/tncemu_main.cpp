@@ -1,0 +1,263 @@
+// tncemu: one emulated host-mode TNC served on a pseudo-terminal it creates,
+// on a serial device, or on a TCP port, with the radio sides of the built-in
+// driver. It is the TNC behind a COM port in tests, and a host-mode TNC for
+// any other program.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "emulator/radio_spec.h"
+#include "emulator/tnc.h"
+#include "platform/clock.h"
+#include "platform/poller.h"
+
+namespace {
+
+using qx::emulator::Bytes;
+
+volatile std::sig_atomic_t gStop = 0;
+void OnSignal(int) { gStop = 1; }
+
+std::int64_t NowMs() { return qx::platform::TheClock().MonotonicMs(); }
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: tncemu [--pty | --device DEV | --listen PORT] [--baud N] [--pace]\n"
+               "              [--radio SPEC] [--channels N] [--call CALL]\n"
+               "  --pty          serve on a new pseudo-terminal (default); its name is printed\n"
+               "  --device DEV   serve on a serial device (raw, 8N1, no flow control)\n"
+               "  --listen PORT  serve one TCP client at a time on 127.0.0.1:PORT\n"
+               "  --baud N       line speed of --device, and the pace of --pace (default 9600)\n"
+               "  --pace         hold the host line to N baud (10 bits a byte) both ways\n"
+               "  --radio SPEC   sim | sim FILE | kiss-tcp HOST:PORT | kiss-serial DEV BAUD |\n"
+               "                 axudp LOCALPORT HOST:PORT   (default: sim)\n"
+               "  --channels N   connection channels (default 10)\n"
+               "  --call CALL    own call until the host sets one\n");
+}
+
+speed_t Speed(int baud) {
+  switch (baud) {
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return B0;
+  }
+}
+
+void MakeRaw(int fd, int baud) {
+  termios t{};
+  if (tcgetattr(fd, &t) != 0) return;
+  cfmakeraw(&t);
+  t.c_cflag |= CLOCAL | CREAD;
+  t.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
+  if (Speed(baud) != B0) {
+    cfsetispeed(&t, Speed(baud));
+    cfsetospeed(&t, Speed(baud));
+  }
+  tcsetattr(fd, TCSANOW, &t);
+}
+
+// A byte budget refilled at the line's pace (10 bits a byte).
+struct Pace {
+  bool on = false;
+  double perMs = 0;
+  double budget = 0;
+  std::int64_t last = 0;
+  void Refill(std::int64_t now) {
+    budget = std::min(budget + static_cast<double>(now - last) * perMs, 64.0);
+    last = now;
+  }
+  std::size_t Allow(std::size_t want) const { return on ? std::min(want, static_cast<std::size_t>(budget)) : want; }
+  void Use(std::size_t n) {
+    if (on) budget -= static_cast<double>(n);
+  }
+  int WaitMs() const { return on && budget < 1 ? std::max(1, static_cast<int>((1 - budget) / perMs)) : -1; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string mode = "pty", device, radioText = "sim";
+  int port = 0, baud = 9600;
+  bool pace = false;
+  qx::emulator::TncConfig config;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&](const char* what) -> std::string {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "tncemu: %s wants a value\n", what);
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--pty") mode = "pty";
+    else if (a == "--device") mode = "device", device = next("--device");
+    else if (a == "--listen") mode = "listen", port = std::atoi(next("--listen").c_str());
+    else if (a == "--baud") baud = std::atoi(next("--baud").c_str());
+    else if (a == "--pace") pace = true;
+    else if (a == "--radio") radioText = next("--radio");
+    else if (a == "--channels") config.channels = std::atoi(next("--channels").c_str());
+    else if (a == "--call") config.call = next("--call");
+    else if (a == "--help" || a == "-h") {
+      Usage();
+      return 0;
+    } else {
+      std::fprintf(stderr, "tncemu: unknown option %s\n", a.c_str());
+      Usage();
+      return 2;
+    }
+  }
+  if (baud < 300 || baud > 1000000 || (mode == "listen" && (port < 1 || port > 65535)) ||
+      config.channels < 1 || config.channels > 255) {
+    std::fprintf(stderr, "tncemu: bad --baud, --listen or --channels value\n");
+    return 2;
+  }
+
+  qx::emulator::RadioSpec spec;
+  std::string error;
+  if (!qx::emulator::ParseRadioSpec(radioText, &spec, &error)) {
+    std::fprintf(stderr, "tncemu: --radio: %s\n", error.c_str());
+    return 2;
+  }
+  qx::emulator::RadioContext context;
+  context.hostPaths = true;
+  auto radio = qx::emulator::MakeRadio(spec, context, &error);
+  if (!radio) {
+    std::fprintf(stderr, "tncemu: %s\n", error.c_str());
+    return 1;
+  }
+  qx::emulator::Tnc tnc(config, std::move(radio));
+
+  int hostFd = -1, keepFd = -1, listenFd = -1;
+  if (mode == "pty") {
+    hostFd = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (hostFd < 0 || grantpt(hostFd) != 0 || unlockpt(hostFd) != 0) {
+      std::fprintf(stderr, "tncemu: cannot create a pseudo-terminal: %s\n", std::strerror(errno));
+      return 1;
+    }
+    const char* name = ptsname(hostFd);
+    // Holding the other side open keeps the line up while clients come and go.
+    keepFd = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (keepFd >= 0) MakeRaw(keepFd, baud);
+    std::printf("%s\n", name);
+    std::fflush(stdout);
+  } else if (mode == "device") {
+    hostFd = open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (hostFd < 0) {
+      std::fprintf(stderr, "tncemu: cannot open %s: %s\n", device.c_str(), std::strerror(errno));
+      return 1;
+    }
+    MakeRaw(hostFd, baud);
+  } else {
+    listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int one = 1;
+    setsockopt(listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    if (listenFd < 0 || bind(listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(listenFd, 1) != 0) {
+      std::fprintf(stderr, "tncemu: cannot listen on port %d: %s\n", port, std::strerror(errno));
+      return 1;
+    }
+    std::printf("listening on 127.0.0.1:%d\n", port);
+    std::fflush(stdout);
+  }
+  if (hostFd >= 0) fcntl(hostFd, F_SETFL, fcntl(hostFd, F_GETFL) | O_NONBLOCK);
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  Pace in, out;
+  in.on = out.on = pace;
+  in.perMs = out.perMs = static_cast<double>(baud) / 10.0 / 1000.0;
+  in.last = out.last = NowMs();
+  std::string lastError;
+  Bytes pendingOut;  // taken from the TNC, not yet taken by the line
+
+  qx::platform::Poller poller;
+  while (!gStop) {
+    std::int64_t now = NowMs();
+    in.Refill(now);
+    out.Refill(now);
+    tnc.Service();
+
+    // Host line: read what the pace allows, write what is waiting.
+    if (hostFd >= 0) {
+      std::uint8_t buf[512];
+      std::size_t want = in.Allow(sizeof buf);
+      if (want > 0) {
+        ssize_t n = read(hostFd, buf, want);
+        if (n > 0) {
+          in.Use(static_cast<std::size_t>(n));
+          tnc.Input(buf, static_cast<std::size_t>(n));
+        } else if ((n == 0 || (errno != EAGAIN && errno != EINTR)) && mode == "listen") {
+          close(hostFd);
+          hostFd = -1;
+        }
+      }
+      if (pendingOut.empty() && tnc.OutputReady()) pendingOut = tnc.TakeOutput(4096);
+      std::size_t canWrite = out.Allow(pendingOut.size());
+      if (hostFd >= 0 && canWrite > 0) {
+        ssize_t n = write(hostFd, pendingOut.data(), canWrite);
+        if (n > 0) {
+          pendingOut.erase(pendingOut.begin(), pendingOut.begin() + n);
+          out.Use(static_cast<std::size_t>(n));
+        }
+      }
+    }
+    std::string err = tnc.radio()->Error();
+    if (err != lastError) {
+      if (!err.empty()) std::fprintf(stderr, "tncemu: radio: %s\n", err.c_str());
+      lastError = err;
+    }
+
+    // Sleep until the host, the radio or a timer needs us.
+    std::vector<int> ids;
+    if (hostFd >= 0) {
+      short ev = in.WaitMs() < 0 ? POLLIN : 0;
+      if ((tnc.OutputReady() || !pendingOut.empty()) && out.WaitMs() < 0) ev |= POLLOUT;
+      if (ev != 0) ids.push_back(poller.Add(hostFd, ev, nullptr));
+    } else if (listenFd >= 0) {
+      ids.push_back(poller.Add(listenFd, POLLIN, [&](int, short) {
+        int c = accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (c >= 0) {
+          hostFd = c;
+          pendingOut.clear();
+        }
+      }));
+    }
+    if (tnc.radio()->Descriptor() >= 0) ids.push_back(poller.Add(tnc.radio()->Descriptor(), POLLIN, nullptr));
+    int timeout = -1;
+    std::int64_t deadline = tnc.NextDeadlineMs();
+    if (deadline >= 0) timeout = static_cast<int>(std::clamp<std::int64_t>(deadline - NowMs(), 0, 60000));
+    for (int w : {in.WaitMs(), tnc.OutputReady() || !pendingOut.empty() ? out.WaitMs() : -1}) {
+      if (w >= 0 && (timeout < 0 || w < timeout)) timeout = w;
+    }
+    if (tnc.radio()->Error().size() > 0 && (timeout < 0 || timeout > 1000)) timeout = 1000;
+    poller.Wait(timeout);
+    for (int id : ids) poller.Remove(id);
+  }
+  if (hostFd >= 0) close(hostFd);
+  if (keepFd >= 0) close(keepFd);
+  if (listenFd >= 0) close(listenFd);
+  return 0;
+}

@@ -1,0 +1,359 @@
+// The serial driver on a host device. What the interrupt handler did on the
+// PC (fill the receive ring, empty the transmit ring) is done by Pump(),
+// which runs whenever the station looks at a port and from the poller while
+// the station sleeps. A device that hangs up (a TNC emulator that ended, an
+// unplugged USB adapter) is closed and opened again by its path, so a TNC
+// that comes back is found by the host-mode resynchronisation.
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <memory>
+#include <optional>
+#include <poll.h>
+
+#include "platform/clock.h"
+#include "platform/poller.h"
+#include "platform/serial.h"
+
+namespace qx::platform::serial {
+namespace {
+
+// How often a lost device is looked for again.
+constexpr std::int64_t kReopenIntervalMs = 250;
+
+struct Port {
+  std::string device;
+  bool open = false;
+  std::uint8_t status = kReceiveEmpty | kTransmitEmpty;
+  std::optional<Ring> receive;
+  std::optional<Ring> transmit;
+  int fd = -1;
+  int pollId = 0;
+  std::int64_t reopenAt = 0;
+  bool lineSet = false;
+  termios line{};
+  std::int32_t baud = 9600;
+  int bitsPerByte = 10;
+};
+
+std::array<Port, kPorts + 1>& Ports() {
+  static std::array<Port, kPorts + 1> ports = [] {
+    std::array<Port, kPorts + 1> p{};
+    for (int n = 1; n <= kPorts; ++n) p[n].device = "/dev/ttyS" + std::to_string(n - 1);
+    return p;
+  }();
+  return ports;
+}
+
+Port* Find(int port) {
+  if (port < 1 || port > kPorts) return nullptr;
+  Port& p = Ports()[port];
+  return p.open ? &p : nullptr;
+}
+
+std::int64_t NowMs() { return TheClock().MonotonicMs(); }
+
+void Pump(Port& p);
+
+void UpdateEvents(Port& p) {
+  if (p.pollId == 0) return;
+  short events = 0;
+  // A full receive ring leaves further bytes in the device, where they wait
+  // instead of being lost; watching for them then would only spin.
+  if ((p.status & kReceiveFull) == 0) events |= POLLIN;
+  if ((p.status & kTransmitEmpty) == 0) events |= POLLOUT;
+  ThePoller().SetEvents(p.pollId, events);
+}
+
+void ApplyLine(Port& p) {
+  if (p.fd < 0 || !p.lineSet) return;
+  tcsetattr(p.fd, TCSANOW, &p.line);
+  int bits = TIOCM_DTR | TIOCM_RTS;
+  ioctl(p.fd, TIOCMBIS, &bits);  // a pseudo-terminal has no modem lines: ignored
+}
+
+void CloseDevice(Port& p) {
+  if (p.pollId != 0) ThePoller().Remove(p.pollId);
+  p.pollId = 0;
+  if (p.fd >= 0) close(p.fd);
+  p.fd = -1;
+}
+
+bool OpenDevice(Port& p) {
+  const int fd = open(p.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  p.fd = fd;
+  if (!p.lineSet) {
+    // Raw until SetLine gives the real parameters.
+    termios t{};
+    if (tcgetattr(fd, &t) == 0) {
+      cfmakeraw(&t);
+      t.c_cflag |= CLOCAL | CREAD;
+      tcsetattr(fd, TCSANOW, &t);
+    }
+  }
+  ApplyLine(p);
+  Port* self = &p;
+  p.pollId = ThePoller().Add(fd, POLLIN, [self](int, short) { Pump(*self); });
+  UpdateEvents(p);
+  return true;
+}
+
+void LoseDevice(Port& p) {
+  CloseDevice(p);
+  p.reopenAt = NowMs() + kReopenIntervalMs;
+}
+
+void Pump(Port& p) {
+  if (!p.open) return;
+  if (p.fd < 0) {
+    if (NowMs() < p.reopenAt || !OpenDevice(p)) {
+      p.reopenAt = std::max(p.reopenAt, NowMs() + kReopenIntervalMs);
+      // Nothing listens: what is sent goes nowhere, as on an unplugged line.
+      p.transmit->Clear(p.status);
+      p.status = static_cast<std::uint8_t>(p.status & ~kTransmitDropped);
+      return;
+    }
+  }
+  // Receive what fits.
+  std::uint8_t chunk[512];
+  for (;;) {
+    const std::size_t room = p.receive->Size() - p.receive->Count(p.status);
+    if (room == 0) break;
+    const ssize_t got = read(p.fd, chunk, std::min(room, sizeof chunk));
+    if (got > 0) {
+      for (ssize_t i = 0; i < got; ++i) p.receive->Put(chunk[i], p.status);
+      continue;
+    }
+    if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+      LoseDevice(p);
+      return;
+    }
+    if (errno == EAGAIN) break;
+  }
+  // Send what is queued.
+  while ((p.status & kTransmitEmpty) == 0) {
+    std::uint8_t out[512];
+    const std::size_t n = p.transmit->Peek(out, sizeof out, p.status);
+    const ssize_t put = write(p.fd, out, n);
+    if (put < 0) {
+      if (errno == EAGAIN || errno == EINTR) break;
+      LoseDevice(p);
+      return;
+    }
+    std::uint8_t b = 0;
+    for (ssize_t i = 0; i < put; ++i) p.transmit->Take(b, p.status);
+    p.status = static_cast<std::uint8_t>(p.status & ~(kTransmitFull | kTransmitDropped));
+    if (static_cast<std::size_t>(put) < n) break;
+  }
+  UpdateEvents(p);
+}
+
+std::int64_t ByteTimeMs(const Port& p, std::size_t bytes) {
+  return static_cast<std::int64_t>(bytes) * p.bitsPerByte * 1000 / std::max<std::int32_t>(p.baud, 50) + 1;
+}
+
+speed_t Speed(std::int32_t baud) {
+  struct Rate {
+    std::int32_t baud;
+    speed_t speed;
+  };
+  static const Rate rates[] = {{50, B50},       {75, B75},       {110, B110},     {134, B134},
+                               {150, B150},     {200, B200},     {300, B300},     {600, B600},
+                               {1200, B1200},   {1800, B1800},   {2400, B2400},   {4800, B4800},
+                               {9600, B9600},   {19200, B19200}, {38400, B38400}, {57600, B57600},
+                               {115200, B115200}};
+  // The nearest standard rate: what a divisor of 115200 comes closest to.
+  const Rate* best = &rates[0];
+  for (const Rate& r : rates) {
+    if (std::abs(r.baud - baud) < std::abs(best->baud - baud)) best = &r;
+  }
+  return best->speed;
+}
+
+}  // namespace
+
+void SetDevice(int port, std::string path) {
+  if (port < 1 || port > kPorts) return;
+  Ports()[port].device = std::move(path);
+}
+
+std::string Device(int port) { return (port < 1 || port > kPorts) ? std::string() : Ports()[port].device; }
+
+bool OpenPort(int port, std::uint16_t receiveSize, std::uint16_t transmitSize) {
+  if (port < 1 || port > kPorts) return false;
+  Port& p = Ports()[port];
+  if (p.open) return false;
+  p.receive.emplace(receiveSize, kReceiveEmpty, kReceiveFull);
+  p.transmit.emplace(transmitSize, kTransmitEmpty, kTransmitFull);
+  p.status = kReceiveEmpty | kTransmitEmpty;
+  p.lineSet = false;
+  if (!OpenDevice(p)) {
+    p.receive.reset();
+    p.transmit.reset();
+    return false;
+  }
+  p.open = true;
+  return true;
+}
+
+void SetLine(int port, std::int32_t baud, int dataBits, char parity, int stopBits) {
+  Port* p = Find(port);
+  if (p == nullptr) return;
+  const LineSetting s = ComputeLine(baud, dataBits, parity, stopBits);
+  termios t{};
+  if (p->fd >= 0) tcgetattr(p->fd, &t);
+  cfmakeraw(&t);
+  t.c_cflag &= ~(CSIZE | CSTOPB | PARENB | PARODD | CMSPAR | CRTSCTS);
+  static const tcflag_t sizes[] = {CS5, CS6, CS7, CS8};
+  const int bits = s.lineControl & 0x03;
+  t.c_cflag |= sizes[bits] | CLOCAL | CREAD | HUPCL;
+  if ((s.lineControl & 0x04) != 0) t.c_cflag |= CSTOPB;
+  switch (s.lineControl & 0x38) {
+    case 0x18: t.c_cflag |= PARENB; break;
+    case 0x08: t.c_cflag |= PARENB | PARODD; break;
+    case 0x28: t.c_cflag |= PARENB | PARODD | CMSPAR; break;
+    case 0x38: t.c_cflag |= PARENB | CMSPAR; break;
+    default: break;
+  }
+  t.c_iflag &= ~(IXON | IXOFF | IXANY);
+  p->baud = static_cast<std::int32_t>(115200 / s.divisor);
+  cfsetispeed(&t, Speed(p->baud));
+  cfsetospeed(&t, Speed(p->baud));
+  p->bitsPerByte = 1 + (bits + 5) + ((t.c_cflag & PARENB) != 0 ? 1 : 0) + ((t.c_cflag & CSTOPB) != 0 ? 2 : 1);
+  p->line = t;
+  p->lineSet = true;
+  ApplyLine(*p);
+  ClearBuffers(port, 'B');
+}
+
+void ClearBuffers(int port, char which) {
+  Port* p = Find(port);
+  if (p == nullptr) return;
+  const char w = static_cast<char>(std::toupper(static_cast<unsigned char>(which)));
+  if (w == 'I' || w == 'B') {
+    p->receive->Clear(p->status);
+    p->status = static_cast<std::uint8_t>(p->status & ~kReceiveLost);
+    if (p->fd >= 0) tcflush(p->fd, TCIFLUSH);
+  }
+  if (w == 'O' || w == 'B') {
+    p->transmit->Clear(p->status);
+    p->status = static_cast<std::uint8_t>(p->status & ~kTransmitDropped);
+  }
+  UpdateEvents(*p);
+}
+
+void WaitTransmitted(int port) {
+  Port* p = Find(port);
+  if (p == nullptr) return;
+  Pump(*p);
+  // The ring into the device: bounded by twice its byte time.
+  const std::int64_t ringDeadline = NowMs() + 2 * ByteTimeMs(*p, p->transmit->Size()) + 100;
+  while ((p->status & kTransmitEmpty) == 0 && NowMs() < ringDeadline) {
+    ThePoller().Wait(static_cast<int>(std::max<std::int64_t>(1, ringDeadline - NowMs())));
+    Pump(*p);
+  }
+  // The device's own queue onto the line.
+  int queued = 0;
+  if (p->fd < 0 || ioctl(p->fd, TIOCOUTQ, &queued) != 0 || queued <= 0) return;
+  const std::int64_t lineDeadline = NowMs() + 2 * ByteTimeMs(*p, static_cast<std::size_t>(queued)) + 20;
+  while (queued > 0 && NowMs() < lineDeadline) {
+    const std::int64_t step = std::min<std::int64_t>(ByteTimeMs(*p, static_cast<std::size_t>(queued)),
+                                                     lineDeadline - NowMs());
+    Sleep(static_cast<int>(std::max<std::int64_t>(1, step)));
+    if (p->fd < 0 || ioctl(p->fd, TIOCOUTQ, &queued) != 0) return;
+  }
+}
+
+std::uint8_t ReadByte(int port) {
+  Port* p = Find(port);
+  if (p == nullptr) return 0;
+  if ((p->status & kReceiveEmpty) != 0) Pump(*p);
+  std::uint8_t b = 0;
+  if (!p->receive->Take(b, p->status)) return 0;
+  p->status = static_cast<std::uint8_t>(p->status & ~kReceiveLost);
+  UpdateEvents(*p);
+  return b;
+}
+
+void PutByte(int port, std::uint8_t b) {
+  Port* p = Find(port);
+  if (p == nullptr) return;
+  if (!p->transmit->Put(b, p->status)) {
+    p->status |= kTransmitDropped;
+    return;
+  }
+  UpdateEvents(*p);
+}
+
+void WriteByte(int port, std::uint8_t b) {
+  Port* p = Find(port);
+  if (p == nullptr) return;
+  Pump(*p);
+  while ((p->status & (kTransmitFull | kTransmitDropped)) != 0 && p->open) {
+    ThePoller().Wait(static_cast<int>(ByteTimeMs(*p, 1)) + 5);
+    Pump(*p);
+  }
+  PutByte(port, b);
+  // Bytes go out as they come, as a UART starts sending at once.
+  Pump(*p);
+}
+
+std::uint8_t PortStatus(int port) {
+  Port* p = Find(port);
+  if (p == nullptr) return 0;
+  Pump(*p);
+  return p->status;
+}
+
+bool IsOpen(int port) { return Find(port) != nullptr; }
+
+void ClosePort(int port) {
+  Port* p = Find(port);
+  if (p == nullptr) return;
+  if (p->fd >= 0) {
+    int bits = TIOCM_DTR | TIOCM_RTS;
+    ioctl(p->fd, TIOCMBIC, &bits);
+  }
+  CloseDevice(*p);
+  p->open = false;
+  p->lineSet = false;
+  p->receive.reset();
+  p->transmit.reset();
+  p->status = kReceiveEmpty | kTransmitEmpty;
+}
+
+void CloseAllPorts() {
+  for (int n = 1; n <= kPorts; ++n) ClosePort(n);
+}
+
+bool WaitReceived(int port, int timeoutMs) {
+  Port* p = Find(port);
+  if (p == nullptr) return false;
+  Pump(*p);
+  const std::int64_t deadline = NowMs() + timeoutMs;
+  while ((p->status & kReceiveEmpty) != 0) {
+    const std::int64_t left = deadline - NowMs();
+    if (left <= 0) return false;
+    // A lost device is looked for again at its interval, not in a loop.
+    const std::int64_t step = p->fd < 0 ? std::min(left, kReopenIntervalMs) : left;
+    ThePoller().Wait(static_cast<int>(step));
+    Pump(*p);
+  }
+  return true;
+}
+
+void Sleep(int ms) {
+  const std::int64_t deadline = NowMs() + ms;
+  for (std::int64_t left = ms; left > 0; left = deadline - NowMs()) ThePoller().Wait(static_cast<int>(left));
+  for (int n = 1; n <= kPorts; ++n) {
+    if (Port* p = Find(n)) Pump(*p);
+  }
+}
+
+}  // namespace qx::platform::serial

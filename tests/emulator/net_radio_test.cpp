@@ -1,0 +1,195 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "emulator/kiss.h"
+#include "emulator/net_radio.h"
+#include "emulator/tnc.h"
+#include "gtest/gtest.h"
+#include "tests/emulator/host_client.h"
+
+namespace qx::emulator {
+namespace {
+
+using testing::HostAnswer;
+using testing::HostClient;
+
+TncConfig Config(const char* call) {
+  TncConfig c;
+  c.channels = 4;
+  c.call = call;
+  return c;
+}
+
+// Runs the TNCs' service for up to `ms` real milliseconds or until `done`.
+bool Pump(std::initializer_list<Tnc*> tncs, const std::function<bool()>& done, int ms) {
+  for (int t = 0; t < ms; t += 5) {
+    for (Tnc* tnc : tncs) tnc->Service();
+    if (done()) return true;
+    poll(nullptr, 0, 5);
+  }
+  return false;
+}
+
+// The peer's own reading of KISS: split at FEND, undo the escapes.
+std::vector<Bytes> KissFrames(const Bytes& stream) {
+  std::vector<Bytes> frames;
+  Bytes cur;
+  bool esc = false;
+  for (std::uint8_t b : stream) {
+    if (b == 0xC0) {
+      if (!cur.empty()) frames.push_back(cur);
+      cur.clear();
+    } else if (esc) {
+      cur.push_back(b == 0xDC ? 0xC0 : b == 0xDD ? 0xDB : b);
+      esc = false;
+    } else if (b == 0xDB) {
+      esc = true;
+    } else {
+      cur.push_back(b);
+    }
+  }
+  return frames;
+}
+
+TEST(NetRadioTest, KissOverTcpAgainstAPeer) {
+  int server = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  socklen_t len = sizeof addr;
+  getsockname(server, reinterpret_cast<sockaddr*>(&addr), &len);
+  listen(server, 1);
+  int port = ntohs(addr.sin_port);
+
+  Tnc tnc(Config("DL1ABC"), MakeKissTcpRadio("127.0.0.1", port));
+  HostClient host(tnc);
+  host.EnterHost();
+  int peer = -1;
+  Bytes got;
+  auto readPeer = [&] {
+    if (peer < 0) {
+      pollfd p{server, POLLIN, 0};
+      if (poll(&p, 1, 0) > 0) peer = accept(server, nullptr, nullptr);
+      return;
+    }
+    std::uint8_t buf[1024];
+    pollfd p{peer, POLLIN, 0};
+    while (poll(&p, 1, 0) > 0) {
+      ssize_t n = read(peer, buf, sizeof buf);
+      if (n <= 0) break;
+      got.insert(got.end(), buf, buf + n);
+    }
+  };
+  // On connect the TNC gives the modem its channel-access parameters.
+  ASSERT_TRUE(Pump({&tnc}, [&] { readPeer(); return KissFrames(got).size() >= 5; }, 3000));
+  std::vector<Bytes> frames = KissFrames(got);
+  EXPECT_EQ(frames[0], (Bytes{0x01, 25}));
+  EXPECT_EQ(frames[1], (Bytes{0x02, 63}));
+  EXPECT_EQ(frames[2], (Bytes{0x03, 10}));
+  host.Command(0, "P 200");
+  got.clear();
+  ASSERT_TRUE(Pump({&tnc}, [&] { readPeer(); return KissFrames(got).size() >= 2; }, 3000));
+  EXPECT_EQ(KissFrames(got)[1], (Bytes{0x02, 200}));
+
+  // Unproto data goes out as a KISS data frame, escaped.
+  got.clear();
+  host.Command(0, "C CQ");
+  ASSERT_EQ(host.Data(0, std::string("a\xC0z\xDB", 4)).code, 0);
+  ASSERT_TRUE(Pump({&tnc}, [&] {
+    readPeer();
+    for (const Bytes& f : KissFrames(got)) {
+      if (!f.empty() && f[0] == 0x00) return true;
+    }
+    return false;
+  }, 3000));
+  for (const Bytes& f : KissFrames(got)) {
+    if (f.empty() || f[0] != 0x00) continue;
+    auto frame = DecodeFrame(f.data() + 1, f.size() - 1);
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->source.Text(), "DL1ABC");
+    EXPECT_EQ(frame->info, (Bytes{'a', 0xC0, 'z', 0xDB}));
+  }
+
+  // A frame from the modem reaches the monitor with its bytes intact.
+  Ax25Frame ui;
+  ParseCall("ID", &ui.destination);
+  ParseCall("DB0ABC", &ui.source);
+  ui.SetCommand(true);
+  ui.control = ControlU(FrameType::kUI, false);
+  ui.info = {'x', 0xC0, 0xDB, 'y'};
+  Bytes wire = kiss::EncodeData(EncodeFrame(ui));
+  ASSERT_EQ(write(peer, wire.data(), wire.size()), static_cast<ssize_t>(wire.size()));
+  std::vector<HostAnswer> items;
+  ASSERT_TRUE(Pump({&tnc}, [&] {
+    for (const HostAnswer& a : host.Drain(0)) items.push_back(a);
+    return items.size() >= 2;
+  }, 3000));
+  EXPECT_EQ(items[0].text, "fm DB0ABC to ID ctl UI^ pid F0");
+  EXPECT_EQ(items[1].code, 6);
+  EXPECT_EQ(items[1].text, std::string("x\xC0\xDBy", 4));
+  close(peer);
+  close(server);
+}
+
+TEST(NetRadioTest, Ax25OverUdpBetweenTwoEmulators) {
+  int base = 41000 + static_cast<int>(getpid() % 2000) * 2;
+  Tnc a(Config("DL1AAA"), MakeAxudpRadio(base, "127.0.0.1", base + 1));
+  Tnc b(Config("DL2BBB"), MakeAxudpRadio(base + 1, "127.0.0.1", base));
+  ASSERT_EQ(a.radio()->Error(), "");
+  ASSERT_EQ(b.radio()->Error(), "");
+  HostClient ha(a), hb(b);
+  ha.EnterHost();
+  hb.EnterHost();
+  ASSERT_EQ(ha.Command(1, "C DL2BBB").code, 0);
+  std::string statusA, statusB, dataB;
+  auto poll = [&] {
+    for (const HostAnswer& x : ha.Drain(1)) statusA += x.text;
+    for (const HostAnswer& x : hb.Drain(1)) {
+      if (x.code == 3) statusB += x.text;
+      else dataB += x.text;
+    }
+  };
+  ASSERT_TRUE(Pump({&a, &b}, [&] { poll(); return statusA.find("CONNECTED to DL2BBB") != std::string::npos; }, 5000));
+  EXPECT_NE(statusB.find("(1) CONNECTED to DL1AAA"), std::string::npos);
+  ha.Data(1, "over the network\r");
+  ASSERT_TRUE(Pump({&a, &b}, [&] { poll(); return !dataB.empty(); }, 5000));
+  EXPECT_EQ(dataB, "over the network\r");
+
+  // A datagram from another address, or with a bad FCS, is not taken.
+  Ax25Frame ui;
+  ParseCall("DL2BBB", &ui.destination);
+  ParseCall("DL9EVL", &ui.source);
+  ui.SetCommand(true);
+  ui.control = ControlU(FrameType::kSABM, true);
+  Bytes good = EncodeFrame(ui);
+  AppendFcs(&good);
+  Bytes bad = good;
+  bad[3] ^= 0x02;
+  int s = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in from{};
+  from.sin_family = AF_INET;
+  inet_pton(AF_INET, "127.0.0.2", &from.sin_addr);
+  ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<std::uint16_t>(base + 1));
+  inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+  sendto(s, good.data(), good.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  close(s);
+  s = socket(AF_INET, SOCK_DGRAM, 0);
+  sendto(s, bad.data(), bad.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  close(s);
+  Pump({&a, &b}, [] { return false; }, 200);
+  poll();
+  EXPECT_EQ(statusB.find("DL9EVL"), std::string::npos);
+  EXPECT_EQ(hb.Command(2, "@S").text, "0");
+}
+
+}  // namespace
+}  // namespace qx::emulator

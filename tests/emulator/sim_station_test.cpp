@@ -1,0 +1,253 @@
+#include <memory>
+#include <string>
+
+#include "emulator/radio_spec.h"
+#include "emulator/sim_file.h"
+#include "emulator/tfpcx_driver.h"
+#include "emulator/tnc.h"
+#include "gtest/gtest.h"
+#include "platform/clock.h"
+#include "tests/emulator/host_client.h"
+
+namespace qx::emulator {
+namespace {
+
+using testing::HostAnswer;
+using testing::HostClient;
+
+TEST(SimFileTest, ParsesChannelAndStations) {
+  SimFile file;
+  std::string error;
+  ASSERT_TRUE(ParseSimFile({"# a lively channel", "", "channel bitrate 1200 delay 50 loss 5 seed 9",
+                            "beacon DB0ABC every 10 to BEACON via WIDE1-1,WIDE2-2 text DB0ABC digi, JO62QM",
+                            "digi DB0ABC alias WIDE1-1", "mailbox DB0BOX text Hello there",
+                            "chat DL2XYZ target DL1ABC every 0 after 5 text Hi!|73",
+                            "file DL3FIL name REPORT.BIN size 3000", "sevenplus DL4SEV name PIC"},
+                           &file, &error))
+      << error;
+  EXPECT_EQ(file.channel.bitRate, 1200);
+  EXPECT_EQ(file.channel.delayMs, 50);
+  EXPECT_DOUBLE_EQ(file.channel.loss, 0.05);
+  EXPECT_EQ(file.channel.seed, 9u);
+  ASSERT_EQ(file.stations.size(), 6u);
+  EXPECT_EQ(file.stations[0].role, SimStationConfig::Role::kBeacon);
+  EXPECT_EQ(file.stations[0].path.size(), 2u);
+  EXPECT_EQ(file.stations[0].text, "DB0ABC digi, JO62QM");
+  EXPECT_EQ(file.stations[1].alias.Text(), "WIDE1-1");
+  EXPECT_EQ(file.stations[3].target, "DL1ABC");
+  EXPECT_EQ(file.stations[3].everyMinutes, 0);
+  EXPECT_EQ(file.stations[4].fileSize, 3000);
+  EXPECT_EQ(file.stations[5].target, "*");
+}
+
+TEST(SimFileTest, BadLinesAreNamed) {
+  struct Case {
+    const char* line;
+    const char* error;
+  } cases[] = {
+      {"channel bitrate fast", "line 2: bad channel setting \"bitrate fast\""},
+      {"channel loss", "line 2: channel wants pairs of a name and a number"},
+      {"repeater DB0ABC", "line 2: unknown kind \"repeater\""},
+      {"beacon", "line 2: a call must follow \"beacon\""},
+      {"beacon TOOLONGCALL", "line 2: a call must follow \"beacon\""},
+      {"beacon DB0ABC every", "line 2: \"every\" wants a value"},
+      {"beacon DB0ABC colour red", "line 2: bad setting \"colour red\""},
+      {"file DL3FIL name ../../etc/passwd", "line 2: bad setting \"name ../../etc/passwd\""},
+  };
+  for (const Case& c : cases) {
+    SimFile file;
+    std::string error;
+    EXPECT_FALSE(ParseSimFile({"# first", c.line}, &file, &error)) << c.line;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(RadioSpecTest, ParsesEveryKind) {
+  struct Case {
+    const char* text;
+    bool ok;
+    RadioSpec::Kind kind;
+    const char* detail;  // file, host or device
+    int number;          // port or baud
+  } cases[] = {
+      {"", true, RadioSpec::Kind::kSim, "", 0},
+      {"sim", true, RadioSpec::Kind::kSim, "", 0},
+      {"SIM stations.sim", true, RadioSpec::Kind::kSim, "stations.sim", 0},
+      {"kiss-tcp localhost:8001", true, RadioSpec::Kind::kKissTcp, "localhost", 8001},
+      {"kiss-tcp [::1]:8001", true, RadioSpec::Kind::kKissTcp, "::1", 8001},
+      {"kiss-serial /dev/ttyUSB0 9600", true, RadioSpec::Kind::kKissSerial, "/dev/ttyUSB0", 9600},
+      {"axudp 10093 192.168.1.5:10093", true, RadioSpec::Kind::kAxudp, "192.168.1.5", 10093},
+      {"kiss-tcp localhost", false, RadioSpec::Kind::kSim, "", 0},
+      {"kiss-tcp localhost:99999", false, RadioSpec::Kind::kSim, "", 0},
+      {"kiss-serial /dev/ttyS0 1234", false, RadioSpec::Kind::kSim, "", 0},
+      {"axudp x host:1", false, RadioSpec::Kind::kSim, "", 0},
+      {"sim a b", false, RadioSpec::Kind::kSim, "", 0},
+      {"agwpe localhost:8000", false, RadioSpec::Kind::kSim, "", 0},
+  };
+  for (const Case& c : cases) {
+    RadioSpec spec;
+    std::string error;
+    ASSERT_EQ(ParseRadioSpec(c.text, &spec, &error), c.ok) << c.text;
+    if (!c.ok) {
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    EXPECT_EQ(spec.kind, c.kind) << c.text;
+    std::string detail = spec.kind == RadioSpec::Kind::kSim ? spec.file
+                         : spec.kind == RadioSpec::Kind::kKissSerial ? spec.device
+                                                                      : spec.host;
+    EXPECT_EQ(detail, c.detail) << c.text;
+    int number = spec.kind == RadioSpec::Kind::kKissSerial ? spec.baud : spec.port;
+    EXPECT_EQ(number, c.number) << c.text;
+  }
+}
+
+TEST(TfpcxDriverTest, AnswersAFrameAsSoonAsItIsWritten) {
+  std::string error;
+  auto driver = TfpcxDriver::Create("sim", RadioContext{}, &error);
+  ASSERT_TRUE(driver) << error;
+  EXPECT_FALSE(driver->Status());
+  for (std::uint8_t b : Bytes{0x1B, 'J', 'H', 'O', 'S', 'T', '1', '\r'}) driver->Write(b);
+  while (driver->Status()) driver->Read();
+  Bytes frame{0, 1, 4, 'J', 'H', 'O', 'S', 'T'};
+  for (std::size_t i = 0; i < frame.size(); ++i) {
+    EXPECT_FALSE(driver->Status()) << "answer before the last byte";
+    driver->Write(frame[i]);
+  }
+  Bytes answer;
+  while (driver->Status()) answer.push_back(driver->Read());
+  EXPECT_EQ(answer, (Bytes{0, 1, '1', 0}));
+  EXPECT_EQ(driver->Read(), 0);  // nothing waiting reads as 0
+}
+
+TEST(TfpcxDriverTest, RefusesBadRadioTextsAndFilesOutsideTheStation) {
+  for (const char* text : {"kiss-tcp nowhere", "sim ..\\..\\secret.sim", "sim C:\\OTHER\\X.SIM", "sim /etc/passwd"}) {
+    std::string error;
+    EXPECT_EQ(TfpcxDriver::Create(text, RadioContext{}, &error), nullptr) << text;
+    EXPECT_FALSE(error.empty()) << text;
+  }
+}
+
+// Scripted stations and one emulated TNC on a channel, in simulated time.
+class SimStationTest : public ::testing::Test {
+ protected:
+  void SetUp() override { qx::platform::SetClock(&clock_); }
+  void TearDown() override {
+    host_.reset();
+    tnc_.reset();
+    qx::platform::SetClock(nullptr);
+  }
+  void Start(const std::vector<std::string>& lines) {
+    SimFile file;
+    std::string error;
+    ASSERT_TRUE(ParseSimFile(lines, &file, &error)) << error;
+    file.channel.bitRate = 9600;
+    TncConfig config;
+    config.channels = 4;
+    config.call = "DL1ABC";
+    tnc_ = std::make_unique<Tnc>(config, SimChannel::Attach(BuildSimChannel(file)));
+    host_ = std::make_unique<HostClient>(*tnc_);
+    host_->EnterHost();
+    host_->Command(0, "P 255");
+  }
+  // Runs and collects what the TNC reports, as the station polls.
+  void Run(int ms) {
+    for (int t = 0; t < ms; t += 20) {
+      clock_.AdvanceMs(20);
+      tnc_->Service();
+      for (int ch = 0; ch <= 1; ++ch) {
+        for (const HostAnswer& a : host_->Drain(ch)) {
+          if (a.code == 3) status_ += a.text + "\n";
+          else if (a.code == 7) data_ += a.text;
+          else if (a.code == 4 || a.code == 5) monitor_ += a.text + "\n";
+          else if (a.code == 6) monitor_ += a.text + "\n";
+        }
+      }
+    }
+  }
+  qx::platform::FakeClock clock_;
+  std::unique_ptr<Tnc> tnc_;
+  std::unique_ptr<HostClient> host_;
+  std::string status_, data_, monitor_;
+};
+
+TEST_F(SimStationTest, BeaconSendsEveryPeriod) {
+  Start({"beacon DB0ABC every 1 after 2 to ID text DB0ABC digipeater"});
+  Run(3000);
+  EXPECT_NE(monitor_.find("fm DB0ABC to ID ctl UI^ pid F0\nDB0ABC digipeater\n"), std::string::npos) << monitor_;
+  std::size_t first = monitor_.size();
+  Run(61000);
+  EXPECT_GT(monitor_.size(), first);
+}
+
+TEST_F(SimStationTest, MailboxAnswersCommandsAndKeepsTheConnection) {
+  Start({"mailbox DB0BOX text Welcome to DB0BOX"});
+  ASSERT_EQ(host_->Command(1, "C DB0BOX").code, 0);
+  Run(3000);
+  EXPECT_NE(status_.find("(1) CONNECTED to DB0BOX"), std::string::npos) << status_;
+  EXPECT_NE(data_.find("Welcome to DB0BOX\rDB0BOX> "), std::string::npos) << data_;
+  host_->Data(1, "L\r");
+  Run(6000);
+  EXPECT_NE(data_.find("1   Club meeting on Friday"), std::string::npos) << data_;
+  host_->Data(1, "r 2\r");
+  Run(6000);
+  EXPECT_NE(data_.find("Subject: Digipeater DB0XYZ back on air"), std::string::npos);
+  Run(200000);  // idle for minutes: link supervision keeps it
+  EXPECT_EQ(host_->Command(1, "@S").text, "4");
+  host_->Data(1, "bye\r");
+  Run(5000);
+  EXPECT_NE(status_.find("(1) DISCONNECTED fm DB0BOX"), std::string::npos) << status_;
+}
+
+TEST_F(SimStationTest, ChatStationCallsInTalksAndLeaves) {
+  Start({"chat DL2XYZ every 0 after 5 text Hello Fred!|How is the weather?|73"});
+  Run(4000);
+  EXPECT_TRUE(status_.empty());
+  Run(60000);
+  EXPECT_NE(status_.find("(1) CONNECTED to DL2XYZ"), std::string::npos) << status_;
+  EXPECT_EQ(data_, "Hello Fred!\rHow is the weather?\r73\r");
+  EXPECT_NE(status_.find("(1) DISCONNECTED fm DL2XYZ"), std::string::npos) << status_;
+}
+
+TEST_F(SimStationTest, FileStationSendsAfterTheHandshake) {
+  Start({"file DL3FIL every 0 after 1 name REPORT.BIN size 1000"});
+  Run(8000);
+  ASSERT_NE(status_.find("(1) CONNECTED to DL3FIL"), std::string::npos) << status_;
+  EXPECT_EQ(data_.substr(0, 5), "#BIN#");
+  EXPECT_NE(data_.find("#BIN#1000#$"), std::string::npos);
+  EXPECT_NE(data_.find("#REPORT.BIN\r"), std::string::npos);
+  std::size_t header = data_.size();
+  Run(10000);
+  EXPECT_EQ(data_.size(), header) << "data before #OK#";
+  host_->Data(1, "#OK#\r");
+  Run(30000);
+  EXPECT_EQ(data_.size(), header + 1000);
+  EXPECT_NE(status_.find("(1) DISCONNECTED fm DL3FIL"), std::string::npos);
+}
+
+TEST_F(SimStationTest, SevenPlusPartHasTheColumnsReceiversRead) {
+  Start({"sevenplus DL4SEV every 0 after 1 name PICTURE"});
+  Run(30000);
+  ASSERT_NE(status_.find("(1) CONNECTED to DL4SEV"), std::string::npos) << status_;
+  std::string first = data_.substr(0, data_.find('\r'));
+  ASSERT_GE(first.size(), 48u);
+  EXPECT_EQ(first.substr(0, 8), " go_7+. ");
+  EXPECT_EQ(first.substr(8, 3), "001");
+  EXPECT_EQ(first.substr(19, 11), "PICTURE.7PL");
+  EXPECT_EQ(first.substr(45, 3), "008");
+  EXPECT_NE(data_.find("\r stop_7+. "), std::string::npos);
+}
+
+TEST_F(SimStationTest, DigipeaterCarriesAConnection) {
+  Start({"digi DB0DIG alias WIDE1-1", "mailbox DB0BOX"});
+  host_->Command(0, "R 0");
+  ASSERT_EQ(host_->Command(1, "C DB0BOX via WIDE1-1").code, 0);
+  Run(5000);
+  // The alias is replaced by the digipeater's own call on the way.
+  EXPECT_NE(monitor_.find("via DB0DIG*"), std::string::npos) << monitor_;
+  EXPECT_NE(status_.find("(1) CONNECTED to DB0BOX via WIDE1-1"), std::string::npos) << status_;
+  EXPECT_NE(data_.find("DB0BOX> "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qx::emulator

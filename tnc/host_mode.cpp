@@ -1,0 +1,86 @@
+#include "tnc/host_mode.h"
+
+#include <algorithm>
+
+namespace qx::tnc {
+
+void DataBuffer::Assign(std::string_view text) {
+  count = static_cast<std::uint16_t>(std::min(text.size(), kSize));
+  std::copy_n(text.begin(), count, bytes.begin());
+}
+
+bool DataBuffer::Append(std::uint8_t b) {
+  if (count >= kSize) return false;
+  bytes[count++] = b;
+  return true;
+}
+
+bool SendCommand(PortRecord& port, std::uint8_t tncChannel, std::string_view text) {
+  if (text.empty()) return false;
+  text = text.substr(0, kLongestFrame);
+  port.SendByte(tncChannel);
+  port.SendByte(1);
+  port.SendByte(static_cast<std::uint8_t>(text.size() - 1));
+  for (char c : text) port.SendByte(static_cast<std::uint8_t>(c));
+  return true;
+}
+
+bool SendInfo(PortRecord& port, std::uint8_t tncChannel, const DataBuffer& buffer) {
+  if (buffer.count == 0 || buffer.count > kLongestFrame) return false;
+  port.SendByte(tncChannel);
+  port.SendByte(0);
+  port.SendByte(static_cast<std::uint8_t>(buffer.count - 1));
+  for (std::size_t i = 0; i < buffer.count; ++i) port.SendByte(buffer.bytes[i]);
+  return true;
+}
+
+namespace {
+
+// Reads the content of an answer by its code and hands each byte to `put`.
+template <typename Put>
+void ReadContent(PortRecord& port, std::uint8_t code, Put put) {
+  if (code >= 1 && code <= 5) {
+    for (std::size_t n = 0;; ++n) {
+      const std::uint8_t b = port.ReceiveByte();
+      if (b == 0) return;
+      if (n >= kLongestTextAnswer) {
+        port.Drain();
+        return;
+      }
+      put(b);
+    }
+  }
+  if (code == 6 || code == 7) {
+    const std::size_t n = port.ReceiveByte() + 1u;
+    for (std::size_t i = 0; i < n; ++i) put(port.ReceiveByte());
+  }
+}
+
+}  // namespace
+
+Answer ReadAnswer(PortRecord& port) {
+  Answer a;
+  a.channel = port.ReceiveByte();
+  a.code = port.ReceiveByte();
+  ReadContent(port, a.code, [&](std::uint8_t b) {
+    if (a.text.size() < 255) a.text.push_back(static_cast<char>(b));
+  });
+  return a;
+}
+
+void ReadData(PortRecord& port, DataBuffer& buffer, std::uint8_t* channel, std::uint8_t* code) {
+  const std::uint8_t ch = port.ReceiveByte();
+  const std::uint8_t c = port.ReceiveByte();
+  if (channel != nullptr) *channel = ch;
+  if (code != nullptr) *code = c;
+  if (!((c >= 1 && c <= 7))) return;
+  buffer.count = 0;
+  ReadContent(port, c, [&](std::uint8_t b) { buffer.Append(b); });
+}
+
+Answer Command(PortRecord& port, std::uint8_t tncChannel, std::string_view text) {
+  if (!SendCommand(port, tncChannel, text)) return Answer{tncChannel, kAnswerError, ""};
+  return ReadAnswer(port);
+}
+
+}  // namespace qx::tnc

@@ -1,0 +1,126 @@
+#include "tnc/link_start.h"
+
+#include <string>
+
+#include "messages/message_catalog.h"
+#include "platform/serial.h"
+#include "tnc/host_mode.h"
+#include "tnc/link_hooks.h"
+#include "tnc/parameter_files.h"
+
+namespace qx::tnc {
+namespace {
+
+constexpr int kAttempts = 3;
+constexpr int kSyncTests = 257;
+
+// A progress word overwrites the one before it.
+void Progress(const std::string& word) {
+  WriteProgress(word);
+  ProgressBack(static_cast<int>(word.size()));
+}
+
+bool HostModeAnswers(PortRecord& port) {
+  Progress("Checking");
+  SendCommand(port, 0, "JHOST");
+  port.Pause(100);
+  const Answer a = ReadAnswer(port);
+  return a.channel == 0 && a.code == kAnswerText && a.text == "1";
+}
+
+std::string Padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+}  // namespace
+
+bool Synchronise(PortRecord& port) {
+  for (int attempt = 1;; ++attempt) {
+    if (attempt > kAttempts) {
+      Progress("Error   ");
+      return false;
+    }
+    Progress("Clearing");
+    port.Drain();
+    Progress("Hostmode");
+    port.SendByte(27);
+    if (ReadAnswer(port).text != "* ") port.SendByte('\r');
+    port.SendBytes("\x1bJHOST1\r");
+    port.Drain();
+    bool nextAttempt = false;
+    while (!nextAttempt) {
+      if (HostModeAnswers(port)) {
+        Progress("        ");
+        return true;
+      }
+      for (int j = 1;; ++j) {
+        if (port.SyncTest()) {
+          port.Drain();
+          break;  // check host mode again
+        }
+        if (KeyWaiting()) {
+          const std::optional<int> key = TakeKey();
+          if (key && *key == kKeyEsc) {
+            Progress("Gestopt ");
+            return false;
+          }
+          nextAttempt = true;
+          break;
+        }
+        Progress("Sync:" + std::to_string(j) + "  ");
+        if (j > kSyncTests) {
+          nextAttempt = true;
+          break;
+        }
+      }
+    }
+  }
+}
+
+bool StartLink(PortTable& ports, const LinkStart& start) {
+  for (int n = 1; n <= ports.Count(); ++n) {
+    PortRecord& port = *ports.Port(n);
+    WriteProgress(std::to_string(n) + ":");
+    if (port.kind == kKindNone || !Synchronise(port)) {
+      LinkFatal(MessageText(kMessageLinkStartFailed));
+      return false;
+    }
+    port.resyncEnabled = true;
+  }
+  for (int n = 1; n <= ports.Count(); ++n) {
+    PortRecord& port = *ports.Port(n);
+    WriteProgress(Padded(std::to_string(n) + ":" + port.startParameters + ".PAR", 11));
+    if (!ParameterFileSend(start.stationDirectory, port.startParameters, 0, port)) {
+      LinkFatal(MessageText(kMessageNoStartParameters));
+      return false;
+    }
+  }
+  for (const ChannelProbe& probe : start.channels) {
+    if (probe.port == nullptr) continue;
+    const Answer a = Command(*probe.port, probe.tncChannel, "@S");
+    if (a.code == kAnswerError && a.text == "INVALID CHANNEL NUMBER") {
+      LinkFatal(MessageText(kMessageTooFewChannels) + std::to_string(probe.port->number));
+      return false;
+    }
+  }
+  if (start.sendIdentities) start.sendIdentities();
+  return true;
+}
+
+void StopLink(PortTable& ports, const std::string& stationDirectory, int exitCode) {
+  if (exitCode == kExitDuringResync) {
+    WriteProgress("ERROR");
+  } else {
+    for (int n = 1; n <= ports.Count(); ++n) {
+      PortRecord& port = *ports.Port(n);
+      if (port.kind == kKindNone || port.abandoned) continue;
+      WriteProgress(Padded(std::to_string(n) + ":" + port.stopParameters + ".PAR", 11));
+      ParameterFileSend(stationDirectory, port.stopParameters, 0, port);
+      Command(port, 0, "JHOST0");
+    }
+  }
+  platform::serial::CloseAllPorts();
+}
+
+}  // namespace qx::tnc

@@ -1,0 +1,126 @@
+#include "tnc/parameter_files.h"
+
+#include <algorithm>
+
+#include "messages/message_catalog.h"
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "platform/text_file.h"
+#include "tnc/host_mode.h"
+
+namespace qx::tnc {
+namespace {
+
+bool IsParameterLine(const std::string& line) { return !line.empty() && line[0] != '#'; }
+
+bool ReadLines(const std::string& path, std::vector<std::string>* lines) {
+  platform::TextReader in;
+  if (in.Open(path) != 0) return false;
+  std::string line;
+  while (in.ReadLine(&line, 255)) lines->push_back(line);
+  return in.Error() == 0;
+}
+
+bool WriteLines(const std::string& path, const std::vector<std::string>& lines) {
+  platform::TextWriter out;
+  if (out.Create(path) != 0) return false;
+  for (const std::string& l : lines) out.WriteLine(l);
+  return out.Close() == 0;
+}
+
+}  // namespace
+
+std::string ParameterFilePath(std::string_view directory, std::string_view baseName, std::string_view extension) {
+  if (baseName.empty() || baseName.find_first_of("\\/:*?") != std::string_view::npos || baseName == "." ||
+      baseName == "..") {
+    return "";
+  }
+  std::string path(directory);
+  if (!path.empty() && path.back() != '\\') path += '\\';
+  path += baseName;
+  path += '.';
+  path += extension;
+  return path;
+}
+
+bool ParameterFileSend(std::string_view directory, std::string_view name, std::uint8_t tncChannel,
+                       PortRecord& port) {
+  const std::string path = ParameterFilePath(directory, name, "par");
+  std::vector<std::string> lines;
+  if (path.empty() || !ReadLines(path, &lines) || lines.empty()) return false;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    std::string line = lines[i];
+    if (!IsParameterLine(line)) continue;
+    // A line without "=" goes as it stands.
+    const std::size_t eq = line.find('=');
+    if (eq != std::string::npos) line.erase(eq, 1);
+    Command(port, tncChannel, line);
+  }
+  return true;
+}
+
+bool ParameterFileReadBack(std::string_view directory, std::string_view name, std::uint8_t tncChannel,
+                           PortRecord& port) {
+  const std::string path = ParameterFilePath(directory, name, "par");
+  const std::string temp = ParameterFilePath(directory, name, "tmp");
+  std::vector<std::string> lines;
+  if (path.empty() || !ReadLines(path, &lines) || lines.empty()) return false;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    std::string& line = lines[i];
+    const std::size_t eq = line.find('=');
+    // Comments, empty lines and lines without a command stay as they are.
+    if (!IsParameterLine(line) || eq == std::string::npos || eq == 0) continue;
+    const std::string command = line.substr(0, eq);
+    line = cp437::Cut(command + "=" + Command(port, tncChannel, command).text, 255);
+  }
+  if (!WriteLines(temp, lines)) {
+    dos::DeleteFile(temp);
+    return false;
+  }
+  dos::DeleteFile(path);
+  return dos::RenameFile(temp, path) == 0;
+}
+
+std::vector<std::string> ParameterQueries() {
+  std::vector<std::string> q;
+  // "D" alone would end the link of a connected channel: it is no query.
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    if (c != 'D') q.push_back(std::string(1, c));
+  }
+  for (char c = 'A'; c <= 'Z'; ++c) q.push_back(std::string("@") + c);
+  for (char c = '0'; c <= '9'; ++c) q.push_back(std::string("@T") + c);
+  return q;
+}
+
+bool ParameterFileCreate(std::string_view directory, std::string_view name, std::uint8_t tncChannel,
+                         PortRecord& port) {
+  const std::string path = ParameterFilePath(directory, name, "par");
+  if (path.empty()) return false;
+  std::vector<std::string> lines{MessageText(kMessageParameterFileTitle)};
+  for (const std::string& q : ParameterQueries()) {
+    const Answer a = Command(port, tncChannel, q);
+    if (a.code == kAnswerText) lines.push_back(cp437::Cut(q + "=" + a.text, 255));
+  }
+  return WriteLines(path, lines);
+}
+
+std::optional<std::vector<std::string>> ReadFrequencyList(std::string_view directory) {
+  std::string path(directory);
+  if (!path.empty() && path.back() != '\\') path += '\\';
+  path += "QRG.LST";
+  std::vector<std::string> lines;
+  if (!ReadLines(path, &lines)) return std::nullopt;
+  return lines;
+}
+
+std::string FrequencyName(std::string_view entry) {
+  const std::size_t eq = entry.find('=');
+  if (eq != std::string_view::npos) entry.remove_prefix(eq + 1);
+  std::string name;
+  for (char c : entry) {
+    if (c != ' ') name.push_back(c);
+  }
+  return cp437::Cut(name, PortRecord::kNameWidth);
+}
+
+}  // namespace qx::tnc

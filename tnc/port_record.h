@@ -1,0 +1,146 @@
+// One TNC port: the byte level of the host-mode link, over a serial line
+// (COM) or the in-process TNC emulator (TFPCX). Everything above bytes
+// (frames, answers, polling) is common and lives in host_mode.h.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "settings/link_config.h"
+
+namespace qx::tnc {
+
+enum PortKind : std::uint8_t { kKindNone = 0, kKindCom = 1, kKindTfpcx = 2 };
+// "NONE", "COM", "TFPCX".
+std::string_view KindName(std::uint8_t kind);
+
+// The three functions of the resident TNC driver.
+class TfpcxDriver {
+ public:
+  virtual ~TfpcxDriver() = default;
+  virtual bool Status() = 0;          // a byte is waiting
+  virtual std::uint8_t Read() = 0;    // the next byte (0 when none)
+  virtual void Write(std::uint8_t b) = 0;
+};
+
+// Message numbers of the link.
+constexpr int kMessageResyncing = 205;
+constexpr int kMessageResyncRestart = 206;
+constexpr int kMessageResyncCheck = 207;
+constexpr int kMessageLinkStartFailed = 308;
+constexpr int kMessageComSilent = 309;
+constexpr int kMessageNoDriver = 310;
+constexpr int kMessageNoStartParameters = 311;
+constexpr int kMessageTooFewChannels = 314;
+
+class PortRecord {
+ public:
+  static constexpr std::size_t kLinkTextWidth = 20;
+  static constexpr std::size_t kNameWidth = 10;
+  static constexpr std::size_t kParameterWidth = 8;
+
+  virtual ~PortRecord() = default;
+
+  virtual void SendByte(std::uint8_t b) = 0;
+  virtual std::uint8_t ReceiveByte() = 0;
+  virtual bool SyncTest() = 0;
+  virtual void Drain() = 0;
+
+  std::uint8_t number = 0;
+  bool resyncEnabled = false;
+  bool receiveFailed = false;
+  std::string connectedText = "CONNECTED to";
+  std::string disconnectedText = "DISCONNECTED fm";
+  std::string failureText = "LINK FAILURE with";
+  std::string busyText = "BUSY fm";
+  std::string name;
+  std::uint8_t kind = kKindNone;
+  std::int32_t address = 0;
+  std::string startParameters;
+  std::string stopParameters;
+  std::uint16_t bufferPeak = 1;
+  // The operator ended the program during a resynchronisation: the link is
+  // given up and every further byte reads as 0 at once.
+  bool abandoned = false;
+
+  // Raw bytes outside any frame (ESC "JHOST1" CR), one by one.
+  void SendBytes(std::string_view bytes);
+  // The waits of the synchronisation (sleeping); TFPCX does not wait.
+  virtual void Pause(int ms) = 0;
+
+ protected:
+  // The four check bytes, taken straight from the driver.
+  virtual std::uint8_t RawByte() = 0;
+  // Whether the operator is asked (COM) during the resynchronisation.
+  virtual bool LooksAtKeys() const { return true; }
+  // Runs until the TNC answers "JHOST" or the operator ends the program.
+  void Resynchronise();
+};
+
+class ComPort : public PortRecord {
+ public:
+  void SendByte(std::uint8_t b) override;
+  std::uint8_t ReceiveByte() override;
+  bool SyncTest() override;
+  void Drain() override;
+  void Pause(int ms) override;
+
+ protected:
+  std::uint8_t RawByte() override;
+};
+
+class TfpcxPort : public PortRecord {
+ public:
+  explicit TfpcxPort(std::unique_ptr<TfpcxDriver> driver) : driver_(std::move(driver)) {}
+  void SendByte(std::uint8_t b) override;
+  std::uint8_t ReceiveByte() override;
+  bool SyncTest() override;
+  void Drain() override;
+  TfpcxDriver* driver() const { return driver_.get(); }
+  void Pause(int ms) override;
+
+ protected:
+  std::uint8_t RawByte() override;
+
+ private:
+  std::unique_ptr<TfpcxDriver> driver_;
+};
+
+// A port on COM n with the line of its settings. Kind COM once the test
+// byte has left; NONE when the serial port is already in use or cannot be
+// opened; fatal 309 when the byte does not leave within 500 ms.
+std::unique_ptr<PortRecord> ConstructCom(int comNumber, const SerialLineConfig& line);
+// A port on the in-process driver; null driver: fatal 310 unless forced,
+// and then a port of kind NONE (nothing to talk to).
+std::unique_ptr<PortRecord> ConstructTfpcx(std::int32_t forcedInterrupt, std::unique_ptr<TfpcxDriver> driver);
+
+// How the TFPCX kind gets its driver for a port (the emulator installs
+// one); without a factory there is no driver.
+using TfpcxFactory = std::unique_ptr<TfpcxDriver> (*)(const PortConfig& port);
+void SetTfpcxFactory(TfpcxFactory factory);
+
+// A port as the settings describe it: its kind, then number, name and
+// parameter files. `line` is the serial line of a COM type.
+std::unique_ptr<PortRecord> BuildPort(const PortConfig& config, const SerialLineConfig* line);
+
+// The ports, 1..Count().
+class PortTable {
+ public:
+  static constexpr int kMaxPorts = 4;
+  // False when the table is full.
+  bool Add(std::unique_ptr<PortRecord> port);
+  PortRecord* Port(int n) const;
+  int Count() const { return count_; }
+  void Clear();
+
+ private:
+  std::array<std::unique_ptr<PortRecord>, kMaxPorts + 1> ports_;
+  int count_ = 0;
+};
+
+PortTable& ThePortTable();
+
+}  // namespace qx::tnc
