@@ -87,7 +87,6 @@ class ChannelRecord : public DisplayBuffer, public tnc::Pollable {
   // "C:\QX\QSO\DL1ABC.$01"; empty when the call cannot name a file.
   std::string LogFileName(std::string_view extension) const;
 
-  bool Connected_() const { return !remoteCall.empty(); }
   bool IsConnected() const { return !remoteCall.empty(); }
   tnc::PortRecord* Port() const;
   // One exchange on this channel's TNC channel; code 2 without a port.

@@ -22,9 +22,10 @@ class ChannelServices {
   // Timer tick: the acoustic signal of event n; the alarm.
   virtual void SignalEvent(int /*n*/) {}
   virtual void Alarm() {}
-  // Compression: in place; false when the data does not decode.
+  // Compression, in place. Decompress is false (the data left as it was)
+  // when the data does not decode, as it is without a code table.
   virtual bool Compress(tnc::DataBuffer& /*data*/) { return true; }
-  virtual bool Decompress(tnc::DataBuffer& /*data*/) { return true; }
+  virtual bool Decompress(tnc::DataBuffer& /*data*/) { return false; }
   // Connect texts and node links: an event sent to the channels linked to
   // this one ("nodeconn", "nodebusy", "nodedisc", "nodefail"), an event text
   // run on this channel ("hold", "timeout", "holdconn"), the caller's
@@ -48,6 +49,8 @@ class ChannelServices {
   // Station logs: a complete line of a channel; a history entry.
   virtual void TrafficAdd(int /*source*/, std::string_view /*line*/) {}
   virtual void HistoryAdd(int /*event*/, std::string_view /*text*/) {}
+  // A finished text for the message display (the status template).
+  virtual void ShowNotice(std::string_view /*text*/) {}
   // Windows and the channel bar.
   virtual void RefreshWindows() {}
   virtual void RedrawChannelBar() {}

@@ -24,7 +24,8 @@ void DisplayBuffer::DropOldest() {
 }
 
 void DisplayBuffer::TrimToLimits() {
-  while (!lines_.empty() && bytes_ > budget_) DropOldest();
+  // The newest line stays even when it alone is over the budget.
+  while (lines_.size() > 1 && bytes_ > budget_) DropOldest();
   while (static_cast<std::int32_t>(lines_.size()) > maxLines_) DropOldest();
 }
 

@@ -76,10 +76,20 @@ void Tnc::ApplyRadio() {
   if (radio_) radio_->SetParameters(params_.radio);
 }
 
+std::size_t Tnc::ItemBuffers(const Item& item) {
+  return BuffersFor(item.data.size()) + (item.info.empty() ? 0 : BuffersFor(item.info.size()));
+}
+
+Tnc::Item Tnc::PopItem(Channel& c) {
+  Item item = std::move(c.items.front());
+  c.items.pop_front();
+  itemBuffers_ -= std::min(itemBuffers_, ItemBuffers(item));
+  return item;
+}
+
 int Tnc::FreeBuffers() const {
-  std::size_t used = 0;
+  std::size_t used = itemBuffers_;
   for (const Channel& c : channels_) {
-    for (const Item& item : c.items) used += BuffersFor(item.data.size()) + (item.info.empty() ? 0 : BuffersFor(item.info.size()));
     if (c.link) used += c.link->QueuedBytes() / kBufferBytes + c.link->Unsent() + c.link->Unacked();
   }
   long free = static_cast<long>(config_.buffers) - static_cast<long>(used);
@@ -94,9 +104,12 @@ void Tnc::TransmitFrame(const Ax25Frame& f) {
 
 void Tnc::PushItem(int channel, Item item) {
   Channel& c = channels_[static_cast<std::size_t>(channel)];
+  itemBuffers_ += ItemBuffers(item);
   c.items.push_back(std::move(item));
   if (channel == 0) {
-    while (c.items.size() > kMonitorLimit) c.items.pop_front();
+    // The monitor is the first to give way: it never takes the buffers that
+    // connected data needs, however long nobody fetches it.
+    while (c.items.size() > kMonitorLimit || (c.items.size() > 1 && FreeBuffers() < 2 * kDataReserve)) PopItem(c);
   } else {
     UpdateBusy();
   }
@@ -104,11 +117,14 @@ void Tnc::PushItem(int channel, Item item) {
 }
 
 void Tnc::UpdateBusy() {
+  int free = FreeBuffers();
   for (std::size_t i = 1; i < channels_.size(); ++i) {
     Channel& c = channels_[i];
     std::size_t frames = 0;
     for (const Item& item : c.items) frames += item.code == 7 ? 1 : 0;
-    bool busy = c.busy ? frames > kBusyFrames / 2 : (frames >= kBusyFrames || FreeBuffers() < kDataReserve / 2);
+    // Busy on many waiting frames or few free buffers; free again only well below.
+    bool busy = c.busy ? (frames > kBusyFrames / 2 || free < kDataReserve / 4)
+                       : (frames >= kBusyFrames || free < kDataReserve / 2);
     if (busy != c.busy) {
       c.busy = busy;
       c.link->SetOwnBusy(busy);
@@ -302,8 +318,7 @@ void Tnc::Frame(int channel, bool command, const Bytes& body) {
         Answer3(channel, 0, "");
         return;
       }
-      Item item = std::move(c.items.front());
-      c.items.pop_front();
+      Item item = PopItem(c);
       if (item.code == 7) {
         AnswerData(channel, 7, item.data);
       } else {
@@ -360,13 +375,13 @@ void Tnc::TerminalShow() {
   // oldest news is dropped rather than kept without bound.
   if (output_.size() - outputHead_ > 16384) {
     for (Channel& c : channels_) c.items.clear();
+    itemBuffers_ = 0;
     return;
   }
   for (std::size_t i = 0; i < channels_.size(); ++i) {
     Channel& c = channels_[i];
     while (!c.items.empty()) {
-      Item item = std::move(c.items.front());
-      c.items.pop_front();
+      Item item = PopItem(c);
       std::string text(item.data.begin(), item.data.end());
       for (char& ch : text) {
         if (ch == '\r') ch = '\n';

@@ -103,6 +103,8 @@ class Tnc {
   void TransmitFrame(const Ax25Frame& f);
   void LinkEventOn(int channel, LinkEvent event);
   void PushItem(int channel, Item item);
+  Item PopItem(Channel& c);
+  static std::size_t ItemBuffers(const Item& item);
   void UpdateBusy();
   void ApplyRadio();
   Answer Data(int channel, const Bytes& data);
@@ -115,6 +117,7 @@ class Tnc {
   std::vector<Ax25Address> unprotoPath_;
   Bytes pendingInfo_;              // code 6 owed to the next G on channel 0
   bool infoPending_ = false;
+  std::size_t itemBuffers_ = 0;    // buffers held by waiting items
   Bytes output_;
   std::size_t outputHead_ = 0;
 

@@ -107,4 +107,8 @@ void SetMessageDisplay(MessageDisplay display);
 // "|") and handed to the message display.
 void ShowMessage(int n, std::string_view arguments = {});
 
+// A ready text handed to the message display (kept like ShowMessage's texts
+// while none is installed).
+void Display(std::string_view text);
+
 }  // namespace qx

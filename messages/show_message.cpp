@@ -32,15 +32,16 @@ void SetMessageDisplay(MessageDisplay display) {
   for (const std::string& text : pending) hook.display(text);
 }
 
-void ShowMessage(int n, std::string_view arguments) {
-  std::string text = Fill(TheCatalog().MessageText(n), arguments);
+void Display(std::string_view text) {
   DisplayHook& hook = Hook();
   if (hook.display) {
     hook.display(text);
     return;
   }
   if (hook.pending.size() >= kPendingLimit) hook.pending.pop_front();
-  hook.pending.push_back(std::move(text));
+  hook.pending.emplace_back(text);
 }
+
+void ShowMessage(int n, std::string_view arguments) { Display(Fill(TheCatalog().MessageText(n), arguments)); }
 
 }  // namespace qx

@@ -11,9 +11,9 @@
 
 #include "picker/directory_lists.h"
 #include "picker/fast_dir.h"
+#include "toolkit/dialog.h"
 
 namespace qx::tk {
-class Dialog;
 class Label;
 class Toolkit;
 }  // namespace qx::tk

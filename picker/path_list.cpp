@@ -1,5 +1,6 @@
 #include "picker/path_list.h"
 
+#include "messages/message_catalog.h"
 #include "messages/text_numbers.h"
 #include "picker/ask.h"
 #include "picker/picker_setup.h"
@@ -46,7 +47,7 @@ std::string ChooseFromPathList() {
   }
   tk::Toolkit& tk = tk::TheToolkit();
   tk::FramedWindow window(tk, kPathListRegion, kPathListRect, tk::FrameStyle::kDouble,
-                          tk.MessageText(text::kMsgPathListTitle));
+                          MessageText(text::kMsgPathListTitle));
   tk::ListBox box(tk, window);
   box.UseList(&lines);
   box.SetItemWidth(kPathListWidth);

@@ -255,8 +255,9 @@ void WaitTransmitted(int port) {
   // The ring into the device: bounded by twice its byte time.
   const std::int64_t ringDeadline = NowMs() + 2 * ByteTimeMs(*p, p->transmit->Size()) + 100;
   while ((p->status & kTransmitEmpty) == 0 && NowMs() < ringDeadline) {
-    ThePoller().Wait(static_cast<int>(std::max<std::int64_t>(1, ringDeadline - NowMs())));
+    const bool timedOut = ThePoller().Wait(static_cast<int>(std::max<std::int64_t>(1, ringDeadline - NowMs()))) == 0;
     Pump(*p);
+    if (timedOut) break;
   }
   // The device's own queue onto the line.
   int queued = 0;
@@ -342,15 +343,20 @@ bool WaitReceived(int port, int timeoutMs) {
     if (left <= 0) return false;
     // A lost device is looked for again at its interval, not in a loop.
     const std::int64_t step = p->fd < 0 ? std::min(left, kReopenIntervalMs) : left;
-    ThePoller().Wait(static_cast<int>(step));
+    // A poll that ran out its whole time ends the wait even when the clock
+    // the station reads does not move (a test's clock).
+    const bool timedOut = ThePoller().Wait(static_cast<int>(step)) == 0 && step >= left;
     Pump(*p);
+    if (timedOut) return (p->status & kReceiveEmpty) == 0;
   }
   return true;
 }
 
 void Sleep(int ms) {
   const std::int64_t deadline = NowMs() + ms;
-  for (std::int64_t left = ms; left > 0; left = deadline - NowMs()) ThePoller().Wait(static_cast<int>(left));
+  for (std::int64_t left = ms; left > 0; left = deadline - NowMs()) {
+    if (ThePoller().Wait(static_cast<int>(left)) == 0) break;  // the whole time has passed
+  }
   for (int n = 1; n <= kPorts; ++n) {
     if (Port* p = Find(n)) Pump(*p);
   }

@@ -102,8 +102,7 @@ int TickService::RunDue() {
   return ran;
 }
 
-std::int64_t TickService::NextTickMs() const {
-  if (!AnyBusy()) return -1;
+std::int64_t TickService::NextBoundaryMs() const {
   const platform::Clock& clock = platform::TheClock();
   const std::int64_t mono = clock.MonotonicMs();
   const std::int64_t ms = MsOfDay(clock.LocalNow());
@@ -112,25 +111,37 @@ std::int64_t TickService::NextTickMs() const {
   return mono + std::clamp<std::int64_t>(at - ms, 1, 60);
 }
 
+std::int64_t TickService::NextTickMs() const { return AnyBusy() ? NextBoundaryMs() : -1; }
+
+void TickService::Sleep(std::int64_t ms) {
+  ms = std::clamp<std::int64_t>(ms, 1, 1000);
+  if (sleeper_) sleeper_(static_cast<int>(ms));
+  else platform::ThePoller().Wait(static_cast<int>(ms));
+}
+
 void TickService::WaitUntil(std::int64_t untilMs) {
   for (;;) {
     RunDue();
     const std::int64_t now = platform::TheClock().MonotonicMs();
     if (now >= untilMs) return;
-    std::int64_t ms = untilMs - now;
     const std::int64_t next = NextTickMs();
-    if (next >= 0) ms = std::min(ms, next - now);
-    ms = std::max<std::int64_t>(ms, 1);
-    if (sleeper_) sleeper_(static_cast<int>(ms));
-    else platform::ThePoller().Wait(static_cast<int>(ms));
+    Sleep(next >= 0 ? std::min(untilMs, next) - now : untilMs - now);
   }
 }
 
 void TickService::WaitTicks(int ticks) {
   if (ticks <= 0) return;
-  const std::int64_t ms = (static_cast<std::int64_t>(ticks) * kMsPerDay + platform::kTicksPerDay - 1) /
-                          platform::kTicksPerDay;
-  WaitUntil(platform::TheClock().MonotonicMs() + ms);
+  const platform::Clock& clock = platform::TheClock();
+  const std::uint32_t start = clock.Ticks();
+  // A clock set meanwhile must not make the wait endless.
+  const std::int64_t latest = clock.MonotonicMs() + (static_cast<std::int64_t>(ticks) + 2) * kMsPerDay / platform::kTicksPerDay;
+  for (;;) {
+    RunDue();
+    const std::int64_t passed = (static_cast<std::int64_t>(clock.Ticks()) - start + platform::kTicksPerDay) % platform::kTicksPerDay;
+    const std::int64_t now = clock.MonotonicMs();
+    if (passed >= ticks || now >= latest) return;
+    Sleep(NextBoundaryMs() - now);
+  }
 }
 
 void TickService::AttachTo(tk::Toolkit& tk) {
@@ -152,8 +163,9 @@ void TickService::Detach() {
 }
 
 TickService& TheTicks() {
-  static TickService service;
-  return service;
+  // Never destroyed: handlers and sinks may outlive any exit order.
+  static TickService* const instance = new TickService;
+  return *instance;
 }
 
 }  // namespace qx::screen

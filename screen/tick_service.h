@@ -46,6 +46,7 @@ class TickService {
   // The wait of code that must let time pass (fade rounds): sleeps in
   // poll() until the monotonic millisecond `untilMs`, running the ticks.
   void WaitUntil(std::int64_t untilMs);
+  // Until the BIOS count has grown by `ticks`.
   void WaitTicks(int ticks);
   // How WaitUntil sleeps; tests advance a fake clock instead.
   void SetSleeper(Sleeper sleeper) { sleeper_ = std::move(sleeper); }
@@ -71,6 +72,8 @@ class TickService {
   };
   void RunOneTick();
   void Compact();
+  std::int64_t NextBoundaryMs() const;
+  void Sleep(std::int64_t ms);
 
   std::vector<Entry> entries_;
   int nextId_ = 1;

@@ -77,8 +77,13 @@ bool ParameterFileReadBack(std::string_view directory, std::string_view name, st
     dos::DeleteFile(temp);
     return false;
   }
+  // The file keeps the spelling it had ("TNC.PAR" stays upper case).
+  std::string target = path;
+  dos::SearchRec rec;
+  if (dos::FindFirst(path, 0, &rec) == 0) target = std::string(directory) + "\\" + rec.name;
+  dos::FindClose(&rec);
   dos::DeleteFile(path);
-  return dos::RenameFile(temp, path) == 0;
+  return dos::RenameFile(temp, target) == 0;
 }
 
 std::vector<std::string> ParameterQueries() {

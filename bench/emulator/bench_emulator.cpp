@@ -61,7 +61,7 @@ void SimulatedChannel() {
     b.Service();
   }
   const std::string payload(200, 'x');
-  const long frames = 20000;
+  const long frames = std::getenv("QX_BENCH_FRAMES") ? std::atol(std::getenv("QX_BENCH_FRAMES")) : 20000;
   long sent = 0, received = 0;
   auto start = std::chrono::steady_clock::now();
   while (received < frames) {
@@ -69,6 +69,7 @@ void SimulatedChannel() {
       Exchange(a, 1, false, payload);
       ++sent;
     }
+    if (std::getenv("QX_BENCH_DEBUG")) std::fprintf(stderr, "sent %ld recv %ld t %ld a %ld b %ld\n", sent, received, (long)clock.MonotonicMs(), (long)a.NextDeadlineMs(), (long)b.NextDeadlineMs());
     std::int64_t next = std::min(a.NextDeadlineMs(), b.NextDeadlineMs());
     if (next < 0) next = std::max(a.NextDeadlineMs(), b.NextDeadlineMs());
     clock.AdvanceMs(std::max<std::int64_t>(1, next - clock.MonotonicMs()));

@@ -22,8 +22,9 @@ struct Station {
   std::vector<std::string> monitor; // headers, and information as "info:..."
 
   // Fetches everything waiting, as the station's poll cycle does.
+  bool pollMonitor = true;
   void Poll() {
-    for (int ch = 0; ch <= 4; ++ch) {
+    for (int ch = pollMonitor ? 0 : 1; ch <= 4; ++ch) {
       for (const HostAnswer& a : host->Drain(ch)) {
         if (a.code == 3) status.push_back(a.text);
         else if (a.code == 7) data[ch] += a.text;
@@ -297,6 +298,25 @@ TEST_F(LinkTest, UnfetchedDataMakesTheReceiverBusy) {
   EXPECT_EQ(Count(FrameType::kRNR) > 0, true);
   ASSERT_TRUE(RunUntil([&] { return b.data[1].size() == sent.size(); }, 60000));
   EXPECT_EQ(b.data[1], sent);
+}
+
+TEST_F(LinkTest, AnUnreadMonitorNeverBlocksConnectedData) {
+  Station& a = Add("DL1AAA");
+  Station& b = Add("DL2BBB");
+  b.pollMonitor = false;  // its monitor fills with every frame it hears
+  a.host->Command(0, "O 7");
+  Connect(a, b, "DL2BBB", "DL1AAA");
+  std::string chunk(200, 'm');
+  int queued = 0;
+  for (int round = 0; round < 2000 && b.data[1].size() < 600 * chunk.size(); ++round) {
+    while (queued < 600 && queued * chunk.size() < b.data[1].size() + 14 * chunk.size()) {
+      ASSERT_EQ(a.host->Data(1, chunk).code, 0);
+      ++queued;
+    }
+    Run(200);
+  }
+  EXPECT_EQ(b.data[1].size(), 600 * chunk.size());
+  EXPECT_GT(std::stoi(b.host->Command(0, "@B").text), 100);
 }
 
 TEST_F(LinkTest, HundredKilobytesThroughTenPercentLoss) {

@@ -1,0 +1,46 @@
+// The station's channels, 1..Count(), in the order of the chanN keys.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "channel/channel_record.h"
+
+namespace qx::channel {
+
+constexpr int kMessageTooManyChannels = 315;
+constexpr int kMessagePortZero = 312;
+constexpr int kMessagePortTooHigh = 313;
+
+class ChannelTable {
+ public:
+  static constexpr int kMaxChannels = 4;
+
+  // Builds channel config.number from its key. A fifth channel (315), port
+  // 0 (312) or a port above the port count (313) is fatal; false then.
+  bool Build(const ChannelConfig& config, int portCount);
+  ChannelRecord* Channel(int n) const;
+  int Count() const { return count_; }
+  void Clear();
+
+  // The port buffers, numbered 101.., are found by ChannelByNumber too.
+  void SetPortBuffers(std::vector<ChannelRecord*> buffers) { portBuffers_ = std::move(buffers); }
+  ChannelRecord* ChannelByNumber(int n) const;
+
+  // The first cycle's start-up check of channel n; message 204 after the last.
+  void StartupCheck(int n);
+  // Every held channel calls its station again.
+  void HoldReconnect();
+  void CheckTimers();
+
+ private:
+  std::array<std::unique_ptr<ChannelRecord>, kMaxChannels + 1> channels_;
+  std::vector<ChannelRecord*> portBuffers_;
+  int count_ = 0;
+  bool startupChecked_ = false;
+};
+
+ChannelTable& TheChannelTable();
+
+}  // namespace qx::channel

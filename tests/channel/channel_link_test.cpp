@@ -1,0 +1,257 @@
+// Channels over the in-process emulator: a simulated station on the same
+// radio channel calls in, talks, and leaves.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "channel/channel_services.h"
+#include "channel/channel_table.h"
+#include "emulator/sim_channel.h"
+#include "emulator/tfpcx_driver.h"
+#include "gtest/gtest.h"
+#include "platform/clock.h"
+#include "platform/dos.h"
+#include "tnc/emulator_port.h"
+#include "tnc/host_mode.h"
+#include "tnc/link_hooks.h"
+#include "tnc/link_start.h"
+#include "tnc/port_buffer.h"
+#include "users/user_database.h"
+
+namespace qx::channel {
+namespace {
+
+// What the channel hands to the parts above it.
+struct Recorder : ChannelServices {
+  void HistoryAdd(int event, std::string_view text) override { history.push_back(std::to_string(event) + " " + std::string(text)); }
+  void NodeEvent(ChannelRecord&, std::string_view e) override { events.emplace_back(e); }
+  void RunEvent(ChannelRecord&, std::string_view e) override { events.emplace_back(e); }
+  void ProcessLine(ChannelRecord&, std::string_view line, std::uint8_t kind) override {
+    if (kind == kReceived) lines.emplace_back(line);
+  }
+  std::vector<std::string> history, events, lines;
+};
+
+std::unique_ptr<tnc::PortRecord> EmulatorPort(const std::shared_ptr<emulator::SimChannel>& air, const char* call,
+                                              emulator::Tnc** raw) {
+  emulator::TncConfig config;
+  config.channels = 4;
+  config.call = call;
+  auto tnc = std::make_unique<emulator::Tnc>(config, emulator::SimChannel::Attach(air));
+  *raw = tnc.get();
+  auto port = std::make_unique<tnc::TfpcxPort>(
+      std::make_unique<tnc::EmulatorDriver>(std::make_unique<emulator::TfpcxDriver>(std::move(tnc))));
+  port->kind = tnc::kKindTfpcx;
+  return port;
+}
+
+class ChannelLink : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetClock(&clock_);
+    char tmpl[] = "/tmp/qx_chan_XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    std::filesystem::create_directories(dir_ + "/QX/USERS");
+    std::filesystem::create_directories(dir_ + "/QX/QSO");
+    dos::MapDrive('C', dir_);
+    TheUserDatabase().SetUsersDirectory("C:\\QX\\USERS");
+    WriteUser("name=Bob\r\nlevel=5\r\ntotalconn=5\r\ntotaltime=100\r\n");
+    SetChannelServices(&recorder_);
+
+    emulator::SimChannelConfig sim;
+    sim.bitRate = 0;
+    sim.delayMs = 0;
+    air_ = std::make_shared<emulator::SimChannel>(sim);
+    emulator::Tnc* raw = nullptr;
+    auto station = EmulatorPort(air_, "DL1ABC", &raw);
+    station->number = 1;
+    station->name = "2m";
+    ASSERT_TRUE(tnc::Synchronise(*station));
+    station->resyncEnabled = true;
+    tnc::ThePortTable().Clear();
+    tnc::ThePortTable().Add(std::move(station));
+    remote_ = EmulatorPort(air_, "DL2BBB", &remoteTnc_);
+    ASSERT_TRUE(tnc::Synchronise(*remote_));
+    tnc::Command(*remote_, 0, "I DL2BBB");
+
+    TheChannelTable().Clear();
+    ChannelConfig c;
+    c.number = 1;
+    c.port = 1;
+    c.tncChannel = 1;
+    c.myCall = "DL1ABC";
+    c.sizeItem = 50;
+    c.packetLength = 10;
+    c.logOnConnect = true;
+    ASSERT_TRUE(TheChannelTable().Build(c, 1));
+    channel_ = TheChannelTable().Channel(1);
+    channel_->SetMyCall();
+  }
+  void TearDown() override {
+    TheChannelTable().Clear();
+    tnc::ThePortTable().Clear();
+    SetChannelServices(nullptr);
+    dos::UnmapDrive('C');
+    platform::SetClock(nullptr);
+    std::filesystem::remove_all(dir_);
+  }
+  void WriteUser(const std::string& text) { std::ofstream(dir_ + "/QX/USERS/DL2BBB.ini") << text; }
+  std::string UserFile() {
+    std::ifstream in(dir_ + "/QX/USERS/DL2BBB.ini");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Time passes and the station polls its channel, as the idle loop does.
+  template <typename Done>
+  bool Run(Done done, int rounds = 600) {
+    for (int i = 0; i < rounds && !done(); ++i) {
+      clock_.AdvanceMs(100);
+      channel_->Poll();
+      while (tnc::PendingData() == channel_->ContentCode) {
+        tnc::PendingData() = tnc::kNoPending;
+        channel_->Poll();
+      }
+      tnc::Command(*remote_, 0, "@B");  // keeps the remote TNC's time moving
+    }
+    return done();
+  }
+  std::string RemoteReceived() {
+    std::string text;
+    for (;;) {
+      const tnc::Answer a = tnc::Command(*remote_, 1, "G");
+      if (a.code == 0) return text;
+      if (a.code == tnc::kAnswerData) text += a.text;
+    }
+  }
+  void ConnectFromRemote() {
+    tnc::Command(*remote_, 1, "C DL1ABC");
+    ASSERT_TRUE(Run([&] { return channel_->IsConnected(); }));
+  }
+
+  platform::FakeClock clock_;
+  std::string dir_;
+  Recorder recorder_;
+  std::shared_ptr<emulator::SimChannel> air_;
+  emulator::Tnc* remoteTnc_ = nullptr;
+  std::unique_ptr<tnc::PortRecord> remote_;
+  ChannelRecord* channel_ = nullptr;
+};
+
+TEST_F(ChannelLink, CallerConnectsTalksAndLeaves) {
+  ConnectFromRemote();
+  EXPECT_EQ(UserBaseCall(channel_->remoteCall), "DL2BBB");
+  EXPECT_EQ(channel_->user.name, "Bob");  // the caller's user file
+  EXPECT_FALSE(channel_->user.unregistered);
+  EXPECT_EQ(channel_->direction, kIncoming);
+  ASSERT_FALSE(recorder_.history.empty());
+  EXPECT_EQ(recorder_.history.back().substr(0, 9), "1 DL2BBB ");
+  EXPECT_TRUE(channel_->logOpen);
+
+  // Remote to station: the line reaches the scrollback and the processor.
+  tnc::DataBuffer b;
+  b.Assign("dir\r");
+  tnc::SendInfo(*remote_, 1, b);
+  tnc::ReadAnswer(*remote_);
+  ASSERT_TRUE(Run([&] { return !recorder_.lines.empty() && recorder_.lines.back() == "dir"; }));
+
+  // Station to remote: split at the packet length.
+  channel_->Send("0123456789abcdefghijXYZ\r");
+  channel_->Flush();
+  std::string got;
+  Run([&] {
+    got += RemoteReceived();
+    return got.size() >= 24;
+  });
+  EXPECT_EQ(got, "0123456789abcdefghijXYZ\r");
+  bool echoed = false;
+  for (std::size_t i = 0; i < channel_->LineCount(); ++i) {
+    if (channel_->LineText(i) == std::string(1, char(kSent)) + "0123456789abcdefghijXYZ") echoed = true;
+  }
+  EXPECT_TRUE(echoed);
+
+  // The caller leaves: the user file gets the connection.
+  clock_.AdvanceMs(60000);
+  tnc::Command(*remote_, 1, "D");
+  ASSERT_TRUE(Run([&] { return !channel_->IsConnected(); }));
+  EXPECT_NE(UserFile().find("totalconn=6"), std::string::npos) << UserFile();
+  EXPECT_EQ(recorder_.history.back().substr(0, 9), "3 DL2BBB ");
+  EXPECT_FALSE(channel_->logOpen);
+  EXPECT_TRUE(std::filesystem::exists(dir_ + "/QX/QSO/DL2BBB.TXT"));
+  EXPECT_EQ(channel_->direction, kIncoming);
+  EXPECT_NE(std::find(recorder_.events.begin(), recorder_.events.end(), "nodedisc"), recorder_.events.end());
+}
+
+TEST_F(ChannelLink, LinkFailureEndsTheConnection) {
+  ConnectFromRemote();
+  air_->set_loss(1.0);  // the caller is gone from the air
+  channel_->Send("hello?\r");
+  channel_->Flush();
+  ASSERT_TRUE(Run([&] { return !channel_->IsConnected(); }, 5000));
+  EXPECT_NE(std::find(recorder_.events.begin(), recorder_.events.end(), "nodefail"), recorder_.events.end());
+  EXPECT_NE(UserFile().find("totalconn=6"), std::string::npos);
+}
+
+TEST_F(ChannelLink, HeldLinkStaysAndIsCalledAgain) {
+  WriteUser("name=Bob\r\nHoldmode=3\r\nholdtime=5\r\n");
+  ConnectFromRemote();
+  ASSERT_EQ(channel_->user.Holdmode, 3);
+  tnc::Command(*remote_, 1, "D");
+  Run([&] { return false; }, 30);
+  EXPECT_TRUE(channel_->IsConnected());  // the record keeps the link
+  // The hold reconnect calls the station again: the remote sees a connect.
+  channel_->HoldReconnect();
+  EXPECT_EQ(recorder_.events.back(), "holdconn");
+  bool connected = false;
+  Run([&] {
+    for (;;) {
+      const tnc::Answer a = tnc::Command(*remote_, 1, "G");
+      if (a.code == 0) break;
+      if (a.code == tnc::kAnswerStatus && a.text.find("CONNECTED to") != std::string::npos) connected = true;
+    }
+    return connected;
+  });
+  EXPECT_TRUE(connected);
+}
+
+TEST_F(ChannelLink, PortZeroSendsOnEveryPort) {
+  emulator::Tnc* second = nullptr;
+  auto other = EmulatorPort(air_, "DL1ABC-1", &second);
+  other->number = 2;
+  ASSERT_TRUE(tnc::Synchronise(*other));
+  tnc::ThePortTable().Add(std::move(other));
+  // Channel 0 of each port: unproto frames both TNCs put on the air.
+  tnc::Command(*tnc::ThePortTable().Port(1), 0, "C CQ");
+  tnc::Command(*tnc::ThePortTable().Port(2), 0, "C CQ");
+  const std::uint64_t before = air_->frames_sent();
+  channel_->port = 0;
+  channel_->tncChannel = 0;
+  channel_->Send("QST\r");
+  channel_->Flush();
+  Run([&] { return air_->frames_sent() >= before + 2; }, 50);
+  EXPECT_EQ(air_->frames_sent(), before + 2);
+}
+
+TEST_F(ChannelLink, ReceivedLinesBuildTheScrollback) {
+  channel_->Receive("abc", kReceived);
+  channel_->Receive("def\r", kReceived);  // pieces of one kind extend one line
+  channel_->Receive(std::string(85, 'x') + "\r", kReceived);
+  const std::string k(1, char(kReceived));
+  ASSERT_GE(channel_->LineCount(), 3u);
+  EXPECT_EQ(channel_->LineText(0), k + "abcdef");
+  EXPECT_EQ(channel_->LineText(1), k + std::string(80, 'x'));
+  EXPECT_EQ(channel_->LineText(2), k + "xxxxx");
+  // The same byte count twice refreshes the activity time once.
+  const auto t0 = channel_->user.activityTime;
+  clock_.AdvanceMs(10000);
+  channel_->Receive("12\r", kReceived);
+  const auto t1 = channel_->user.activityTime;
+  clock_.AdvanceMs(10000);
+  channel_->Receive("34\r", kReceived);
+  EXPECT_NE(t1, t0);
+  EXPECT_EQ(channel_->user.activityTime, t1);
+}
+
+}  // namespace
+}  // namespace qx::channel

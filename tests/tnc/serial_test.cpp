@@ -1,0 +1,141 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "gtest/gtest.h"
+#include "platform/serial.h"
+
+namespace qx::platform::serial {
+namespace {
+
+TEST(SerialLine, LineControlAndDivisor) {
+  struct Case {
+    LineParameters p;
+    std::uint8_t lineControl;
+    std::uint16_t divisor;
+  } cases[] = {
+      {{8, 'N', 1, 9600}, 0x03, 12},  {{7, 'E', 2, 1200}, 0x1E, 96},   {{8, 'n', 1, 0}, 0x03, 2304},
+      {{8, 'N', 1, 49}, 0x03, 2304},  {{8, 'N', 1, 230400}, 0x03, 1}, {{9, 'X', 1, 115200}, 0x03, 1},
+      {{5, 'o', 1, 38400}, 0x08, 3},  {{6, 'M', 1, 19200}, 0x29, 6},  {{8, 'S', 2, 4800}, 0x3F, 24},
+  };
+  for (const Case& c : cases) {
+    const LineSetting s = ComputeLine(c.p.baud, c.p.dataBits, c.p.parity, c.p.stopBits);
+    EXPECT_EQ(s.lineControl, c.lineControl) << c.p.dataBits << c.p.parity << c.p.stopBits << " " << c.p.baud;
+    EXPECT_EQ(s.divisor, c.divisor) << c.p.baud;
+  }
+}
+
+TEST(SerialLine, ParametersWordsInOrder) {
+  LineParameters p = ParseLineParameters("7 E 2 1200");
+  EXPECT_EQ(p.dataBits, 7);
+  EXPECT_EQ(p.parity, 'E');
+  EXPECT_EQ(p.stopBits, 2);
+  EXPECT_EQ(p.baud, 1200);
+  p = ParseLineParameters("8 N");  // the rest keeps its default
+  EXPECT_EQ(p.baud, 9600);
+  p = ParseLineParameters("x N 1 99999999999999999999");
+  EXPECT_EQ(p.dataBits, 8);
+  EXPECT_EQ(p.baud, 9600);
+}
+
+TEST(SerialRing, FlagsTellFullFromEmpty) {
+  std::uint8_t status = kReceiveEmpty | kTransmitEmpty;
+  Ring ring(3, kReceiveEmpty, kReceiveFull);
+  std::uint8_t b = 0xAA;
+  EXPECT_FALSE(ring.Take(b, status));
+  EXPECT_EQ(b, 0xAA);
+  EXPECT_EQ(status, kReceiveEmpty | kTransmitEmpty);  // unchanged by a failed take
+  for (std::uint8_t v : {1, 2, 3}) EXPECT_TRUE(ring.Put(v, status));
+  EXPECT_EQ(status & (kReceiveFull | kReceiveEmpty), kReceiveFull);
+  EXPECT_FALSE(ring.Put(4, status));
+  EXPECT_EQ(ring.Count(status), 3u);
+  for (std::uint8_t v : {1, 2}) {
+    ASSERT_TRUE(ring.Take(b, status));
+    EXPECT_EQ(b, v);
+  }
+  EXPECT_TRUE(ring.Put(5, status));  // wraps
+  for (std::uint8_t v : {3, 5}) {
+    ASSERT_TRUE(ring.Take(b, status));
+    EXPECT_EQ(b, v);
+  }
+  EXPECT_NE(status & kReceiveEmpty, 0);
+}
+
+class SerialPty : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master_, 0);
+    ASSERT_EQ(grantpt(master_), 0);
+    ASSERT_EQ(unlockpt(master_), 0);
+    SetDevice(2, ptsname(master_));
+  }
+  void TearDown() override {
+    CloseAllPorts();
+    close(master_);
+  }
+  std::string ReadMaster(std::size_t n) {
+    std::string out;
+    for (int i = 0; i < 100 && out.size() < n; ++i) {
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 20) > 0) {
+        char buf[256];
+        const ssize_t got = read(master_, buf, sizeof buf);
+        if (got > 0) out.append(buf, static_cast<std::size_t>(got));
+      }
+    }
+    return out;
+  }
+  int master_ = -1;
+};
+
+TEST_F(SerialPty, BytesBothWaysAndOneOpenPerPort) {
+  ASSERT_TRUE(OpenPort(2, 300, 300));
+  EXPECT_FALSE(OpenPort(2, 300, 300));  // a second TNC on the same COM port is refused
+  SetLine(2, 38400, 8, 'N', 1);
+  for (char c : std::string("\x00\x01\xff\r", 4)) WriteByte(2, static_cast<std::uint8_t>(c));
+  WaitTransmitted(2);
+  EXPECT_NE(PortStatus(2) & kTransmitEmpty, 0);
+  EXPECT_EQ(ReadMaster(4), std::string("\x00\x01\xff\r", 4));  // raw: no CR/LF translation
+
+  EXPECT_EQ(ReadByte(2), 0);
+  EXPECT_NE(PortStatus(2) & kReceiveEmpty, 0);
+  ASSERT_EQ(write(master_, "\x00\x11\x13z", 4), 4);  // XON/XOFF are plain data
+  std::string got;
+  while (got.size() < 4 && WaitReceived(2, 500)) got.push_back(static_cast<char>(ReadByte(2)));
+  EXPECT_EQ(got, std::string("\x00\x11\x13z", 4));
+  EXPECT_NE(PortStatus(2) & kReceiveEmpty, 0);
+}
+
+TEST_F(SerialPty, AFullReceiveRingLeavesTheRestWaiting) {
+  ASSERT_TRUE(OpenPort(2, 8, 8));
+  SetLine(2, 115200, 8, 'N', 1);
+  const std::string data = "0123456789abcdefghij";
+  ASSERT_EQ(write(master_, data.data(), data.size()), static_cast<ssize_t>(data.size()));
+  std::string got;
+  while (WaitReceived(2, 200)) got.push_back(static_cast<char>(ReadByte(2)));
+  EXPECT_EQ(got, data);
+  EXPECT_EQ(PortStatus(2) & kReceiveLost, 0);
+}
+
+TEST(Serial, ClosedOrUnknownPortsDoNothing) {
+  for (int port : {0, 3, 5, -1}) {
+    EXPECT_EQ(ReadByte(port), 0);
+    EXPECT_EQ(PortStatus(port), 0);
+    EXPECT_FALSE(WaitReceived(port, 1));
+    PutByte(port, 1);
+    WriteByte(port, 1);
+    WaitTransmitted(port);
+    ClearBuffers(port, 'b');
+    ClosePort(port);
+  }
+  SetDevice(3, "/nonexistent/tty");
+  EXPECT_FALSE(OpenPort(3, 300, 300));
+  EXPECT_FALSE(IsOpen(3));
+}
+
+}  // namespace
+}  // namespace qx::platform::serial
