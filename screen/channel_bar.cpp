@@ -45,9 +45,14 @@ void DrawChannelBar(tk::TextScreen& s, int barRow, const ScreenColours& c, Windo
     if (k <= channels) {
       const ChannelFacts facts = contents.Channel(k);
       attr = SlotColour(contents.Buffer(k), facts.receiveHold, c);
-      // A call or name longer than the slot is cut to it: the next slot
-      // would cover the rest anyway.
-      text = names && !facts.name.empty() ? Padded(facts.name, kSlotWidth) : Padded(facts.remoteCall, kSlotWidth - 1);
+      // A call longer than seven characters runs into the separator's cell;
+      // what would run further is cut, the next slot covers it anyway.
+      if (names && !facts.name.empty()) {
+        text = Padded(facts.name, kSlotWidth);
+      } else {
+        text = cp437::Cut(facts.remoteCall, kSlotWidth);
+        if (text.size() < kSlotWidth - 1) text.resize(kSlotWidth - 1, kFillChar);
+      }
     } else {
       text = std::string(kSlotWidth - 1, ' ');
     }

@@ -53,7 +53,7 @@ void WindowSlot::Unregister() { tk_.Regions().Unregister(&window_.Key()); }
 
 bool WindowSlot::Registered() const { return tk_.Regions().IsRegistered(&window_.Key()); }
 
-int WindowSlot::Code() const { return buffer_ != nullptr ? buffer_->ContentCode : kNoContentCode; }
+int WindowSlot::Code() const { return buffer_ != nullptr ? int{buffer_->ContentCode} : int{kNoContentCode}; }
 
 void WindowSlot::Bind(channel::DisplayBuffer* b) {
   buffer_ = b;

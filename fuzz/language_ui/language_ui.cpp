@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A few keys reach the controls; then the run ends whatever they did.
     int keys = 0;
     dialog->SetKeyFilter([&keys](qx::tk::Dialog&, const qx::tk::KeyEvent&) { return ++keys > 6 ? 1 : 0; });
-    for (int code : {qx::tk::key::kTab, ' ', qx::tk::key::kDown, 'x', qx::tk::key::kEnter, qx::tk::key::kShiftTab,
+    for (int code : {qx::tk::key::kTab, int{' '}, qx::tk::key::kDown, int{'x'}, qx::tk::key::kEnter, qx::tk::key::kShiftTab,
                      qx::tk::key::kEsc})
       tk.Input().Push(code);
     dialog->Run();

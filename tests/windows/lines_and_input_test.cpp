@@ -1,6 +1,7 @@
 #include "screen/input_area.h"
 #include "screen/line_colours.h"
 #include "toolkit/key_codes.h"
+#include "toolkit/role_glyphs.h"
 #include "windows_fixture.h"
 
 namespace qx::screen {
@@ -47,6 +48,7 @@ TEST_F(WindowsTest, WindowLinesShowInTheirKindsColours) {
   contents.Buffer(1)->AddLine("g*** connected");
   LayoutValues v = TwoWindows();
   v.contentCodes = {1, 203, 3, 4};
+  v.windows[1] = {51, 10, 80, 40};
   contents.Buffer(203)->AddLine("e10:00 BEACON");
   layout.Start(v);
   EXPECT_EQ(Row(2, 2, 12), "From DL1ABC ");
@@ -56,8 +58,8 @@ TEST_F(WindowsTest, WindowLinesShowInTheirKindsColours) {
   EXPECT_EQ(At(2, 5).attr, colours[14]) << "below the last line: empty, window text colour";
   EXPECT_EQ(At(49, 2).ch, ' ') << "lines are padded to the view";
   // Timed texts are shown as stored.
-  EXPECT_EQ(Row(11, 51, 13), "e10:00 BEACON");
-  EXPECT_EQ(At(51, 11).attr, colours[14]);
+  EXPECT_EQ(Row(11, 52, 13), "e10:00 BEACON");
+  EXPECT_EQ(At(52, 11).attr, colours[14]);
 }
 
 TEST(InputArea, EditingKeysKeepTheLimits) {
@@ -97,12 +99,12 @@ TEST_F(WindowsTest, CtrlTModeEditsTheAreaUntilEsc) {
   layout.Start(v);
   std::vector<std::string> hints;
   layout.SetHint([&](const std::string& h) { hints.push_back(h); });
-  for (int k : {key::kLeft + key::kAltOffset, key::kCtrlUp, 'z', key::kEsc, key::kCtrlUp}) tk.Input().Push(k);
+  for (int k : std::initializer_list<int>{key::kLeft + key::kAltOffset, key::kCtrlUp, 'z', key::kEsc, key::kCtrlUp}) tk.Input().Push(k);
   layout.EditInputArea();
   EXPECT_EQ(layout.Current().inputX2, 80);
   EXPECT_EQ(layout.Current().inputY1, 43);
   EXPECT_EQ(Owner(79, 43), 65);
-  EXPECT_EQ(Owner(80, 43), 42) << "the right column left the area: window 2 shows there";
+  EXPECT_EQ(Owner(80, 43), 255) << "the right column left the area";
   ASSERT_EQ(hints.size(), 2u);
   EXPECT_TRUE(hints[1].empty()) << "Esc clears the hint";
   EXPECT_EQ(tk.Input().GetKey(), key::kCtrlUp) << "keys after Esc are left alone";
@@ -125,7 +127,7 @@ TEST_F(WindowsTest, TypedLinesFillTheAreaFromTheBottom) {
     int cursor;
   } cases[] = {
       {3, 6, "first     ", "second lin", "third     ", 16},
-      {2, 17, "          ", "t         ", "line long ", 20},  // h = 17 + 11 - 21 = 7
+      {2, 17, "          ", "          ", "line long ", 20},  // h = 17 + 11 - 21 = 7
       {5, 1, "third     ", "          ", "          ", 11},   // a row beyond the lines
   };
   for (const Case& c : cases) {

@@ -92,19 +92,20 @@ TEST_F(WindowsTest, FocusBringsAWindowToTheFrontWithoutCopyingText) {
   contents.Fill(1, 30);
   contents.Fill(2, 40);
   layout.Start(TwoWindows());
-  const int x = 40, y = 19;  // inside both windows
-  const std::string front = Row(y, x, 5);
+  const int x = 30, y = 15;  // window 2's left frame, inside window 1
+  const tk::Cell front = At(x, y);
+  EXPECT_EQ(front.ch, ' ');
   layout.FocusWindow(2);
   EXPECT_EQ(layout.Slot(2).Depth(), 41);
   EXPECT_EQ(layout.Slot(1).Depth(), 42);
   EXPECT_EQ(Owner(x, y), 41);
-  EXPECT_NE(Row(y, x, 5), front);
+  EXPECT_EQ(At(x, y).ch, 0xBA);
   EXPECT_EQ(At(30, 10).ch, 0xC9) << "focused window has the double frame";
   EXPECT_EQ(At(1, 1).ch, 0xDA) << "the other a single one";
   EXPECT_TRUE(contents.Buffer(2)->focused);
   EXPECT_FALSE(contents.Buffer(1)->focused);
   layout.FocusWindow(1);
-  EXPECT_EQ(Row(y, x, 5), front);
+  EXPECT_EQ(At(x, y), front);
 }
 
 TEST_F(WindowsTest, FocusReordersDepthsAndTheFrontWindowKeepsThem) {

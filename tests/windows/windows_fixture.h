@@ -107,9 +107,9 @@ class WindowsTest : public ::testing::Test {
     return v;
   }
 
-  tk::Cell At(int x, int y) const { return tk.Screen().At(x, y); }
-  std::string Row(int y, int x = 1, int n = 80) const { return tk.Screen().Text(y, x, n); }
-  std::uint8_t Owner(int x, int y) const { return tk.Screen().Owners().At(x, y); }
+  tk::Cell At(int x, int y) { return tk.Screen().At(x, y); }
+  std::string Row(int y, int x = 1, int n = 80) { return tk.Screen().Text(y, x, n); }
+  std::uint8_t Owner(int x, int y) { return tk.Screen().Owners().At(x, y); }
 
   platform::FakeClock clock;
   platform::Poller poller;
