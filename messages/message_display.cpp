@@ -28,9 +28,9 @@ NoticeDisplay::NoticeDisplay() : NoticeDisplay(tk::TheToolkit(), screen::TheSign
 NoticeDisplay::~NoticeDisplay() {
   if (installed_) SetMessageDisplay({});
   if (popup_) {
-    popupView_.reset();
+    // At shutdown nothing is drawn again.
+    tk_.Regions().Detach(popupView_.get());
     popup_->Hide();
-    popup_.reset();
   }
 }
 

@@ -1,7 +1,7 @@
 #include "picker/file_dialogs.h"
 
 #include "messages/text_numbers.h"
-#include "picker/ask.h"
+#include "messages/language_ui.h"
 #include "picker/file_names.h"
 #include "picker/file_picker.h"
 #include "picker/picker_setup.h"

@@ -2,7 +2,7 @@
 
 #include "messages/message_catalog.h"
 #include "messages/text_numbers.h"
-#include "picker/ask.h"
+#include "messages/language_ui.h"
 #include "picker/file_names.h"
 #include "picker/path_list.h"
 #include "picker/picker_setup.h"
@@ -359,7 +359,7 @@ int FilePicker::Run() {
       }
       dialog_->SetFocus(1);
     } else if (code == kCodeHelp) {
-      ShowHelpText(text::kHelpFilePicker);
+      Help(text::kHelpFilePicker);
       dialog_->Draw();
     } else if (code == kCodePathList) {
       const std::string chosen = ChooseFromPathList();

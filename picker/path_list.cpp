@@ -2,7 +2,7 @@
 
 #include "messages/message_catalog.h"
 #include "messages/text_numbers.h"
-#include "picker/ask.h"
+#include "messages/language_ui.h"
 #include "picker/picker_setup.h"
 #include "platform/cp437.h"
 #include "platform/text_file.h"
