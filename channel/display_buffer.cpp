@@ -44,6 +44,18 @@ bool DisplayBuffer::AddLine(std::string_view line) {
   return true;
 }
 
+bool DisplayBuffer::SetLine(std::size_t n, std::string_view line) {
+  if (n >= lines_.size()) return false;
+  line = line.substr(0, kLineText + 1);
+  const std::uint32_t oldCost = platform::Heap::LineCost(static_cast<std::uint32_t>(lines_[n].size()));
+  const std::uint32_t newCost = platform::Heap::LineCost(static_cast<std::uint32_t>(line.size()));
+  if (newCost > oldCost && !platform::TheHeap().Allocate(newCost - oldCost)) return false;
+  if (newCost < oldCost) platform::TheHeap().Release(oldCost - newCost);
+  lines_[n].assign(line);
+  bytes_ = bytes_ - oldCost + newCost;
+  return true;
+}
+
 void DisplayBuffer::RemoveLastLine() {
   if (lines_.empty()) return;
   const std::uint32_t cost = platform::Heap::LineCost(static_cast<std::uint32_t>(lines_.back().size()));

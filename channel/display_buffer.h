@@ -47,6 +47,9 @@ class DisplayBuffer {
   // when the heap cannot give it even after the buffer's own oldest lines
   // were given back.
   bool AddLine(std::string_view line);
+  // Replaces line n (0 = oldest), cut like AddLine. False when n is outside
+  // the list or the heap cannot give the longer line.
+  bool SetLine(std::size_t n, std::string_view line);
   const std::string* LastLine() const { return lines_.empty() ? nullptr : &lines_.back(); }
   void RemoveLastLine();
   void ClearLines();

@@ -53,6 +53,9 @@ FrameType Ax25Frame::Type() const {
     case 0x63: return FrameType::kUA;
     case 0x87: return FrameType::kFRMR;
     case 0x03: return FrameType::kUI;
+    case 0x6F: return FrameType::kSABME;
+    case 0xAF: return FrameType::kXID;
+    case 0xE3: return FrameType::kTEST;
     default: return FrameType::kOther;
   }
 }
@@ -60,6 +63,17 @@ FrameType Ax25Frame::Type() const {
 bool Ax25Frame::HasPid() const {
   FrameType t = Type();
   return t == FrameType::kI || t == FrameType::kUI;
+}
+
+bool Ax25Frame::HasInfo() const {
+  switch (Type()) {
+    case FrameType::kI:
+    case FrameType::kUI:
+    case FrameType::kFRMR:
+    case FrameType::kXID:
+    case FrameType::kTEST: return true;
+    default: return false;
+  }
 }
 
 int Ax25Frame::NextDigipeater() const {
@@ -88,6 +102,9 @@ std::uint8_t ControlU(FrameType type, bool pollFinal) {
     case FrameType::kDM: base = 0x0F; break;
     case FrameType::kUA: base = 0x63; break;
     case FrameType::kFRMR: base = 0x87; break;
+    case FrameType::kSABME: base = 0x6F; break;
+    case FrameType::kXID: base = 0xAF; break;
+    case FrameType::kTEST: base = 0xE3; break;
     default: base = 0x03; break;
   }
   return static_cast<std::uint8_t>(base | (pollFinal ? 0x10 : 0));
@@ -138,10 +155,7 @@ Bytes EncodeFrame(const Ax25Frame& frame) {
   for (std::size_t i = 0; i < digis; ++i) PutAddress(&out, frame.digipeaters[i], i + 1 == digis);
   out.push_back(frame.control);
   if (frame.HasPid()) out.push_back(frame.pid);
-  FrameType t = frame.Type();
-  if (t == FrameType::kI || t == FrameType::kUI || t == FrameType::kFRMR) {
-    out.insert(out.end(), frame.info.begin(), frame.info.end());
-  }
+  if (frame.HasInfo()) out.insert(out.end(), frame.info.begin(), frame.info.end());
   return out;
 }
 
@@ -167,7 +181,7 @@ std::optional<Ax25Frame> DecodeFrame(const std::uint8_t* data, std::size_t size)
     if (pos >= size) return std::nullopt;
     f.pid = data[pos++];
   }
-  if (t == FrameType::kI || t == FrameType::kUI || t == FrameType::kFRMR) {
+  if (f.HasInfo()) {
     if (size - pos > 256) return std::nullopt;
     f.info.assign(data + pos, data + size);
   } else if (pos != size) {
@@ -198,6 +212,9 @@ std::string MonitorHeader(const Ax25Frame& f) {
     case FrameType::kUA: h += "UA"; break;
     case FrameType::kFRMR: h += "FRMR"; break;
     case FrameType::kUI: h += "UI"; break;
+    case FrameType::kSABME: h += "SABME"; break;
+    case FrameType::kXID: h += "XID"; break;
+    case FrameType::kTEST: h += "TEST"; break;
     case FrameType::kOther: h += "??"; break;
   }
   bool command = f.IsCommand();

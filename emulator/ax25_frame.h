@@ -28,8 +28,10 @@ struct Ax25Address {
 // Parses "dl1abc-3" into an address; false for anything that is not a call.
 bool ParseCall(std::string_view text, Ax25Address* out);
 
+// SABME, XID and TEST belong to version 2.2; a 2.0 link knows them only to
+// show them and to refuse SABME with DM, so that the caller falls back.
 enum class FrameType : std::uint8_t {
-  kI, kRR, kRNR, kREJ, kSABM, kDISC, kDM, kUA, kFRMR, kUI, kOther
+  kI, kRR, kRNR, kREJ, kSABM, kDISC, kDM, kUA, kFRMR, kUI, kSABME, kXID, kTEST, kOther
 };
 
 constexpr std::size_t kMaxDigipeaters = 8;
@@ -51,6 +53,8 @@ struct Ax25Frame {
   // (both bits equal) counts as a command.
   bool IsCommand() const { return destination.bit7 || !source.bit7; }
   bool HasPid() const;
+  // I, UI, FRMR, XID and TEST carry an information field.
+  bool HasInfo() const;
   // The first digipeater that has not repeated the frame, or -1.
   int NextDigipeater() const;
   bool FullyRepeated() const { return NextDigipeater() < 0; }

@@ -185,9 +185,16 @@ void Ax25Link::HandleInformation(const Ax25Frame& f) {
     if (state_ != State::kConnected) return;  // the data ended the link
     if (f.PollFinal()) {
       SendS(ownBusy_ ? FrameType::kRNR : FrameType::kRR, false, true);
-    } else if (!ackPending_) {
-      ackPending_ = true;
-      t2_ = NowMs() + std::max(0, params_->t2Centis) * 10LL;
+    } else {
+      if (!ackPending_) {
+        ackPending_ = true;
+        t2_ = NowMs() + std::max(0, params_->t2Centis) * 10LL;
+      }
+      // A peer that sends its window in one transmission has the next frame
+      // on the air now: one acknowledgement after the burst, not one per
+      // frame queued behind it in a KISS modem that waits for the channel.
+      std::int64_t next = hooks_.frameAirTime ? hooks_.frameAirTime(f.info.size() + 18) * 5 / 4 : 0;
+      if (next > 0) t2_ = std::max(t2_, NowMs() + next);
     }
   } else if (!rejectSent_) {
     rejectSent_ = true;

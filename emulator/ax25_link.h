@@ -33,6 +33,7 @@ class Ax25Link {
     std::function<void(LinkEvent)> event;
     std::function<void(const Bytes&)> received;
     std::function<std::int64_t()> queueDelay;  // ms until the radio is clear
+    std::function<std::int64_t(std::size_t)> frameAirTime;  // ms one frame of n bytes is on the air, or 0
   };
 
   enum class State { kDisconnected, kSetup, kConnected, kRelease };

@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -45,7 +46,7 @@ bool Resolve(const std::string& host, int port, int type, sockaddr_storage* out,
 // Shared by the two KISS sides: a byte stream with a KISS decoder.
 class KissStreamRadio : public Radio {
  public:
-  KissStreamRadio() : decoder_([this](const Bytes& f) { Deliver(f); }) {}
+  explicit KissStreamRadio(int airBitRate) : airBitRate_(airBitRate), decoder_([this](const Bytes& f) { Deliver(f); }) {}
   ~KissStreamRadio() override { Close(); }
 
   void Transmit(const Bytes& frame) override {
@@ -55,7 +56,11 @@ class KissStreamRadio : public Radio {
     }
     Queue(kiss::EncodeData(frame));
     Flush();
+    CountAirTime(frame.size());
   }
+  // A KISS modem never says when a frame has left; what we gave it takes
+  // its air time at the modem's bit rate, and a peer cannot answer sooner.
+  std::int64_t QueueDelayMs() const override { return std::max<std::int64_t>(0, airUntil_ - NowMs()); }
   void SetParameters(const RadioParameters& params) override {
     Radio::SetParameters(params);
     if (fd_ >= 0 && !connecting_) SendParameters();
@@ -107,6 +112,18 @@ class KissStreamRadio : public Radio {
 
  protected:
   virtual void Open() = 0;
+  // FCS and flags, and a twentieth more for bit stuffing.
+  std::int64_t FrameAirTimeMs(std::size_t bytes) const override {
+    if (airBitRate_ <= 0) return 0;
+    return static_cast<std::int64_t>(bytes + 4) * 8 * 21 / 20 * 1000 / airBitRate_;
+  }
+  void CountAirTime(std::size_t bytes) {
+    if (airBitRate_ <= 0) return;
+    // Each frame as its own transmission (TX delay and tail): rather too
+    // long than a T1 that runs out while the frame is still on the air.
+    std::int64_t start = std::max(NowMs(), airUntil_);
+    airUntil_ = start + (params_.txDelay + params_.txTail) * 10LL + FrameAirTimeMs(bytes);
+  }
   void Fail(const std::string& why) {
     error_ = why;
     Close();
@@ -122,7 +139,9 @@ class KissStreamRadio : public Radio {
     Queue(kiss::EncodeParameter(kiss::kTxDelay, static_cast<std::uint8_t>(params_.txDelay)));
     Queue(kiss::EncodeParameter(kiss::kPersistence, static_cast<std::uint8_t>(params_.persistence)));
     Queue(kiss::EncodeParameter(kiss::kSlotTime, static_cast<std::uint8_t>(params_.slotTime)));
-    Queue(kiss::EncodeParameter(kiss::kTxTail, static_cast<std::uint8_t>(params_.txTail)));
+    // A tail of 0 leaves the modem's own: a modem keyed by PTT would cut
+    // the end of every frame with none (direwolf warns of it).
+    if (params_.txTail > 0) Queue(kiss::EncodeParameter(kiss::kTxTail, static_cast<std::uint8_t>(params_.txTail)));
     Queue(kiss::EncodeParameter(kiss::kFullDuplex, params_.fullDuplex ? 1 : 0));
     Flush();
   }
@@ -148,6 +167,8 @@ class KissStreamRadio : public Radio {
   int fd_ = -1;
   bool connecting_ = false;
   bool stream_ = true;
+  int airBitRate_;
+  std::int64_t airUntil_ = 0;
   std::int64_t retryAt_ = 0;
   std::string error_;
   kiss::Decoder decoder_;
@@ -157,7 +178,10 @@ class KissStreamRadio : public Radio {
 
 class KissTcpRadio : public KissStreamRadio {
  public:
-  KissTcpRadio(std::string host, int port) : host_(std::move(host)), port_(port) { Open(); }
+  KissTcpRadio(std::string host, int port, int airBitRate)
+      : KissStreamRadio(airBitRate), host_(std::move(host)), port_(port) {
+    Open();
+  }
 
  protected:
   void Open() override {
@@ -209,7 +233,8 @@ speed_t Speed(int baud) {
 
 class KissSerialRadio : public KissStreamRadio {
  public:
-  KissSerialRadio(std::string device, int baud) : device_(std::move(device)), baud_(baud) {
+  KissSerialRadio(std::string device, int baud, int airBitRate)
+      : KissStreamRadio(airBitRate), device_(std::move(device)), baud_(baud) {
     stream_ = false;  // a tty read of 0 is no end of file
     Open();
   }
@@ -333,12 +358,12 @@ class AxudpRadio : public Radio {
 
 }  // namespace
 
-std::unique_ptr<Radio> MakeKissTcpRadio(const std::string& host, int port) {
-  return std::make_unique<KissTcpRadio>(host, port);
+std::unique_ptr<Radio> MakeKissTcpRadio(const std::string& host, int port, int airBitRate) {
+  return std::make_unique<KissTcpRadio>(host, port, airBitRate);
 }
 
-std::unique_ptr<Radio> MakeKissSerialRadio(const std::string& device, int baud) {
-  return std::make_unique<KissSerialRadio>(device, baud);
+std::unique_ptr<Radio> MakeKissSerialRadio(const std::string& device, int baud, int airBitRate) {
+  return std::make_unique<KissSerialRadio>(device, baud, airBitRate);
 }
 
 std::unique_ptr<Radio> MakeAxudpRadio(int localPort, const std::string& host, int port) {

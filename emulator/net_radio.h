@@ -11,8 +11,11 @@
 
 namespace qx::emulator {
 
-std::unique_ptr<Radio> MakeKissTcpRadio(const std::string& host, int port);
-std::unique_ptr<Radio> MakeKissSerialRadio(const std::string& device, int baud);
+// `airBitRate` is the modem's bit rate on the air (0: unknown), from which
+// the link layer learns how long what it queued takes to go out.
+constexpr int kDefaultAirBitRate = 1200;
+std::unique_ptr<Radio> MakeKissTcpRadio(const std::string& host, int port, int airBitRate = kDefaultAirBitRate);
+std::unique_ptr<Radio> MakeKissSerialRadio(const std::string& device, int baud, int airBitRate = kDefaultAirBitRate);
 // Datagrams are taken only from the peer's address.
 std::unique_ptr<Radio> MakeAxudpRadio(int localPort, const std::string& host, int port);
 

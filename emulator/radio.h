@@ -43,6 +43,13 @@ class Radio {
   // link layer starts its T1 from there so a slow channel gives no false
   // retries.
   virtual std::int64_t QueueDelayMs() const { return 0; }
+  // Air time of one frame of `bytes` inside a transmission, or 0 when the
+  // radio does not know its bit rate. A peer's burst of frames comes one
+  // such time apart, so the acknowledgement waits that long for the next.
+  virtual std::int64_t FrameAirTimeMs(std::size_t bytes) const {
+    (void)bytes;
+    return 0;
+  }
   // The TNC's own call (channel 0), so scripted stations know whom to call.
   virtual void SetOwnCall(const std::string& call) { (void)call; }
   // Empty while working; otherwise why the radio cannot be used.

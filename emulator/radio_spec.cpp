@@ -44,6 +44,15 @@ bool HostPort(const std::string& s, std::string* host, int* port) {
   return Port(std::string_view(s).substr(colon + 1), port);
 }
 
+// The modem's bit rate on the air: 0 (unknown) or 50..1000000.
+bool AirRate(std::string_view s, int* out) {
+  int v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size() || (v != 0 && (v < 50 || v > 1000000))) return false;
+  *out = v;
+  return true;
+}
+
 }  // namespace
 
 bool ParseRadioSpec(std::string_view text, RadioSpec* spec, std::string* error) {
@@ -59,14 +68,15 @@ bool ParseRadioSpec(std::string_view text, RadioSpec* spec, std::string* error) 
     if (w.size() == 2) s.file = w[1];
   } else if (kind == "kiss-tcp") {
     s.kind = RadioSpec::Kind::kKissTcp;
-    if (w.size() != 2 || !HostPort(w[1], &s.host, &s.port)) {
-      *error = "kiss-tcp wants HOST:PORT";
+    if (w.size() < 2 || w.size() > 3 || !HostPort(w[1], &s.host, &s.port) ||
+        (w.size() == 3 && !AirRate(w[2], &s.airBitRate))) {
+      *error = "kiss-tcp wants HOST:PORT [BITRATE]";
       return false;
     }
   } else if (kind == "kiss-serial") {
     s.kind = RadioSpec::Kind::kKissSerial;
-    if (w.size() != 3 || !Port(w[2], &s.baud)) {
-      *error = "kiss-serial wants DEVICE BAUD";
+    if (w.size() < 3 || w.size() > 4 || !Port(w[2], &s.baud) || (w.size() == 4 && !AirRate(w[3], &s.airBitRate))) {
+      *error = "kiss-serial wants DEVICE BAUD [BITRATE]";
       return false;
     }
     static const int kRates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
@@ -93,8 +103,8 @@ bool ParseRadioSpec(std::string_view text, RadioSpec* spec, std::string* error) 
 
 std::unique_ptr<Radio> MakeRadio(const RadioSpec& spec, const RadioContext& context, std::string* error) {
   switch (spec.kind) {
-    case RadioSpec::Kind::kKissTcp: return MakeKissTcpRadio(spec.host, spec.port);
-    case RadioSpec::Kind::kKissSerial: return MakeKissSerialRadio(spec.device, spec.baud);
+    case RadioSpec::Kind::kKissTcp: return MakeKissTcpRadio(spec.host, spec.port, spec.airBitRate);
+    case RadioSpec::Kind::kKissSerial: return MakeKissSerialRadio(spec.device, spec.baud, spec.airBitRate);
     case RadioSpec::Kind::kAxudp: return MakeAxudpRadio(spec.localPort, spec.host, spec.port);
     case RadioSpec::Kind::kSim: break;
   }

@@ -1,8 +1,10 @@
 // The radio side of a port, as the settings key emuN names it:
 //   "sim"                           the simulated channel (the default)
 //   "sim FILE"                      ... with the stations of FILE
-//   "kiss-tcp HOST:PORT"            a KISS modem on TCP
-//   "kiss-serial DEVICE BAUD"       a KISS TNC on a serial line
+//   "kiss-tcp HOST:PORT [BITRATE]"  a KISS modem on TCP
+//   "kiss-serial DEVICE BAUD [BITRATE]"  a KISS TNC on a serial line
+// BITRATE is the modem's rate on the air (1200; 0 = unknown), from which the
+// link timers learn how long queued frames take to go out.
 //   "axudp LOCALPORT HOST:PORT"     AX.25 over UDP
 #pragma once
 
@@ -22,6 +24,7 @@ struct RadioSpec {
   int port = 0;
   std::string device;  // kiss-serial
   int baud = 9600;
+  int airBitRate = 1200;  // kiss-tcp, kiss-serial
   int localPort = 0;   // axudp
 };
 

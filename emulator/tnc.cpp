@@ -30,6 +30,7 @@ Tnc::Tnc(const TncConfig& config, std::unique_ptr<Radio> radio) : config_(config
     hooks.event = [this, ch](LinkEvent e) { LinkEventOn(ch, e); };
     hooks.received = [this, ch](const Bytes& data) { PushItem(ch, Item{7, data, {}}); };
     hooks.queueDelay = [this]() { return radio_ ? radio_->QueueDelayMs() : 0; };
+    hooks.frameAirTime = [this](std::size_t bytes) { return radio_ ? radio_->FrameAirTimeMs(bytes) : 0; };
     channels_[i].link = std::make_unique<Ax25Link>(&params_.link, std::move(hooks));
   }
   if (radio_) {

@@ -39,6 +39,11 @@ struct Port {
   termios line{};
   std::int32_t baud = 9600;
   int bitsPerByte = 10;
+  // While a wait expects a block of bytes, the device is not watched until
+  // the line can have brought them: one wake-up per block, not per byte.
+  bool quiet = false;
+  // Bytes went to the device since it was last seen empty.
+  bool deviceQueued = false;
 };
 
 std::array<Port, kPorts + 1>& Ports() {
@@ -59,13 +64,14 @@ Port* Find(int port) {
 std::int64_t NowMs() { return TheClock().MonotonicMs(); }
 
 void Pump(Port& p);
+void LoseDevice(Port& p);
 
 void UpdateEvents(Port& p) {
   if (p.pollId == 0) return;
   short events = 0;
   // A full receive ring leaves further bytes in the device, where they wait
   // instead of being lost; watching for them then would only spin.
-  if ((p.status & kReceiveFull) == 0) events |= POLLIN;
+  if ((p.status & kReceiveFull) == 0 && !p.quiet) events |= POLLIN;
   if ((p.status & kTransmitEmpty) == 0) events |= POLLOUT;
   ThePoller().SetEvents(p.pollId, events);
 }
@@ -99,7 +105,15 @@ bool OpenDevice(Port& p) {
   }
   ApplyLine(p);
   Port* self = &p;
-  p.pollId = ThePoller().Add(fd, POLLIN, [self](int, short) { Pump(*self); });
+  p.pollId = ThePoller().Add(fd, POLLIN, [self](int, short revents) {
+    // A hang-up is reported whatever is watched; with a full ring nothing
+    // would read it, and every poll would wake at once.
+    if ((revents & (POLLHUP | POLLERR)) != 0 && (self->status & kReceiveFull) != 0) {
+      LoseDevice(*self);
+      return;
+    }
+    Pump(*self);
+  });
   UpdateEvents(p);
   return true;
 }
@@ -107,6 +121,11 @@ bool OpenDevice(Port& p) {
 void LoseDevice(Port& p) {
   CloseDevice(p);
   p.reopenAt = NowMs() + kReopenIntervalMs;
+  p.deviceQueued = false;
+  // What was on its way to the lost device is lost with it; a device found
+  // again later must not get the rest of a frame.
+  if (p.transmit) p.transmit->Clear(p.status);
+  p.status = static_cast<std::uint8_t>(p.status & ~kTransmitDropped);
 }
 
 void Pump(Port& p) {
@@ -148,6 +167,7 @@ void Pump(Port& p) {
     }
     std::uint8_t b = 0;
     for (ssize_t i = 0; i < put; ++i) p.transmit->Take(b, p.status);
+    if (put > 0) p.deviceQueued = true;
     p.status = static_cast<std::uint8_t>(p.status & ~(kTransmitFull | kTransmitDropped));
     if (static_cast<std::size_t>(put) < n) break;
   }
@@ -259,9 +279,14 @@ void WaitTransmitted(int port) {
     Pump(*p);
     if (timedOut) break;
   }
-  // The device's own queue onto the line.
+  // The device's own queue onto the line; nothing to ask when nothing
+  // went to it since it was last empty.
+  if (!p->deviceQueued) return;
   int queued = 0;
-  if (p->fd < 0 || ioctl(p->fd, TIOCOUTQ, &queued) != 0 || queued <= 0) return;
+  if (p->fd < 0 || ioctl(p->fd, TIOCOUTQ, &queued) != 0 || queued <= 0) {
+    p->deviceQueued = p->fd >= 0 && queued > 0;
+    return;
+  }
   const std::int64_t lineDeadline = NowMs() + 2 * ByteTimeMs(*p, static_cast<std::size_t>(queued)) + 20;
   while (queued > 0 && NowMs() < lineDeadline) {
     const std::int64_t step = std::min<std::int64_t>(ByteTimeMs(*p, static_cast<std::size_t>(queued)),
@@ -269,6 +294,7 @@ void WaitTransmitted(int port) {
     Sleep(static_cast<int>(std::max<std::int64_t>(1, step)));
     if (p->fd < 0 || ioctl(p->fd, TIOCOUTQ, &queued) != 0) return;
   }
+  p->deviceQueued = queued > 0;
 }
 
 std::uint8_t ReadByte(int port) {
@@ -295,14 +321,14 @@ void PutByte(int port, std::uint8_t b) {
 void WriteByte(int port, std::uint8_t b) {
   Port* p = Find(port);
   if (p == nullptr) return;
-  Pump(*p);
   while ((p->status & (kTransmitFull | kTransmitDropped)) != 0 && p->open) {
-    ThePoller().Wait(static_cast<int>(ByteTimeMs(*p, 1)) + 5);
     Pump(*p);
+    if ((p->status & (kTransmitFull | kTransmitDropped)) == 0) break;
+    ThePoller().Wait(static_cast<int>(ByteTimeMs(*p, 1)) + 5);
   }
+  // The bytes of a frame collect in the ring and leave together at the
+  // next pump (every wait, every look at the status), not one write each.
   PutByte(port, b);
-  // Bytes go out as they come, as a UART starts sending at once.
-  Pump(*p);
 }
 
 std::uint8_t PortStatus(int port) {
@@ -317,6 +343,7 @@ bool IsOpen(int port) { return Find(port) != nullptr; }
 void ClosePort(int port) {
   Port* p = Find(port);
   if (p == nullptr) return;
+  Pump(*p);  // what was written last still leaves
   if (p->fd >= 0) {
     int bits = TIOCM_DTR | TIOCM_RTS;
     ioctl(p->fd, TIOCMBIC, &bits);
@@ -333,23 +360,34 @@ void CloseAllPorts() {
   for (int n = 1; n <= kPorts; ++n) ClosePort(n);
 }
 
-bool WaitReceived(int port, int timeoutMs) {
+bool WaitReceived(int port, int timeoutMs, std::size_t expected) {
   Port* p = Find(port);
   if (p == nullptr) return false;
+  if ((p->status & kReceiveEmpty) == 0) return true;  // no system call for a byte at hand
   Pump(*p);
-  const std::int64_t deadline = NowMs() + timeoutMs;
-  while ((p->status & kReceiveEmpty) != 0) {
+  expected = std::clamp<std::size_t>(expected, 1, p->receive->Size());
+  // The block's line time is added: a slow line is no time-out.
+  const std::int64_t deadline = NowMs() + timeoutMs + (expected > 1 ? ByteTimeMs(*p, expected) : 0);
+  while (p->receive->Count(p->status) < expected) {
     const std::int64_t left = deadline - NowMs();
-    if (left <= 0) return false;
+    if (left <= 0) break;
+    const std::size_t missing = expected - p->receive->Count(p->status);
     // A lost device is looked for again at its interval, not in a loop.
-    const std::int64_t step = p->fd < 0 ? std::min(left, kReopenIntervalMs) : left;
+    std::int64_t step = p->fd < 0 ? std::min(left, kReopenIntervalMs) : left;
+    // More than a byte to come: sleep the time the line needs for them.
+    const bool quiet = p->fd >= 0 && missing > 1;
+    if (quiet) step = std::min(left, std::max<std::int64_t>(1, ByteTimeMs(*p, missing) - 1));
+    p->quiet = quiet;
+    UpdateEvents(*p);
     // A poll that ran out its whole time ends the wait even when the clock
     // the station reads does not move (a test's clock).
     const bool timedOut = ThePoller().Wait(static_cast<int>(step)) == 0 && step >= left;
+    p->quiet = false;
+    if (!p->open) return false;
     Pump(*p);
-    if (timedOut) return (p->status & kReceiveEmpty) == 0;
+    if (timedOut) break;
   }
-  return true;
+  return (p->status & kReceiveEmpty) == 0;
 }
 
 void Sleep(int ms) {

@@ -82,7 +82,9 @@ void ClearBuffers(int port, char which);
 void WaitTransmitted(int port);
 // The next received byte without waiting; 0 when there is none.
 std::uint8_t ReadByte(int port);
-// Waits (sleeping) while the transmit ring is full.
+// Waits (sleeping) while the transmit ring is full. The bytes leave for the
+// device at the next wait or status look of the port (WaitTransmitted,
+// WaitReceived, Sleep, PortStatus, ClosePort).
 void WriteByte(int port, std::uint8_t b);
 // Drops the byte with flag 0x20 when the transmit ring is full.
 void PutByte(int port, std::uint8_t b);
@@ -91,9 +93,11 @@ void ClosePort(int port);
 void CloseAllPorts();
 bool IsOpen(int port);
 
-// Sleeps in the station's poller until a byte is in the receive ring or
-// `timeoutMs` has passed; true when a byte is there.
-bool WaitReceived(int port, int timeoutMs);
+// True at once when a byte is in the receive ring. Otherwise sleeps in the
+// station's poller until `expected` bytes are there (the rest of an answer
+// whose length is known; the block's line time is added to the time-out)
+// or `timeoutMs` has passed; true when a byte is there.
+bool WaitReceived(int port, int timeoutMs, std::size_t expected = 1);
 // Sleeps in the station's poller for `ms`, serving every descriptor
 // meanwhile (the pump among them).
 void Sleep(int ms);

@@ -18,3 +18,11 @@ if [ -n "$need" ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $need
 fi
+# The soundcard modem of the interop tests; they skip where it cannot be had.
+if ! have_cmd direwolf; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  echo "installing: direwolf"
+  { $SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq direwolf; } ||
+    echo "direwolf cannot be installed: the interop tests will skip"
+fi

@@ -24,7 +24,37 @@ std::unique_ptr<TfpcxDriver> MakeDriver(const PortConfig& port) {
   return std::make_unique<EmulatorDriver>(std::move(driver));
 }
 
+template <typename F>
+void ForEachEmulator(const PortTable& ports, F f) {
+  for (int n = 1; n <= ports.Count(); ++n) {
+    auto* port = dynamic_cast<TfpcxPort*>(ports.Port(n));
+    auto* driver = port != nullptr ? dynamic_cast<EmulatorDriver*>(port->driver()) : nullptr;
+    if (driver != nullptr) f(driver->emulator());
+  }
+}
+
 }  // namespace
+
+std::int64_t EmulatorDeadlineMs(const PortTable& ports) {
+  std::int64_t earliest = -1;
+  ForEachEmulator(ports, [&](emulator::TfpcxDriver& d) {
+    const std::int64_t t = d.NextDeadlineMs();
+    if (t >= 0 && (earliest < 0 || t < earliest)) earliest = t;
+  });
+  return earliest;
+}
+
+std::vector<int> EmulatorDescriptors(const PortTable& ports) {
+  std::vector<int> fds;
+  ForEachEmulator(ports, [&](emulator::TfpcxDriver& d) {
+    if (d.Descriptor() >= 0) fds.push_back(d.Descriptor());
+  });
+  return fds;
+}
+
+void ServiceEmulators(const PortTable& ports) {
+  ForEachEmulator(ports, [](emulator::TfpcxDriver& d) { d.tnc().Service(); });
+}
 
 void InstallEmulatorFactory(const std::string& stationDirectory) {
   Directory() = stationDirectory;

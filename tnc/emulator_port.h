@@ -1,8 +1,10 @@
 // The TFPCX kind's driver: the built-in TNC emulator of each port.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "emulator/tfpcx_driver.h"
 #include "tnc/port_record.h"
@@ -27,5 +29,14 @@ class EmulatorDriver : public TfpcxDriver {
 // its reason is kept for the start-up screen.
 void InstallEmulatorFactory(const std::string& stationDirectory);
 const std::string& LastEmulatorError();
+
+// The built-in emulators' protocol timers and radios run only when the
+// station talks to them. The station's wait also wakes at their earliest
+// deadline (monotonic ms, -1: none) or when one of their radio descriptors
+// is ready, and then lets them run, so acknowledgements and retries keep
+// their times between two polls.
+std::int64_t EmulatorDeadlineMs(const PortTable& ports);
+std::vector<int> EmulatorDescriptors(const PortTable& ports);
+void ServiceEmulators(const PortTable& ports);
 
 }  // namespace qx::tnc

@@ -52,6 +52,7 @@ void ReadContent(PortRecord& port, std::uint8_t code, Put put) {
   }
   if (code == 6 || code == 7) {
     const std::size_t n = port.ReceiveByte() + 1u;
+    port.ExpectBytes(n);
     for (std::size_t i = 0; i < n; ++i) put(port.ReceiveByte());
   }
 }
@@ -60,6 +61,7 @@ void ReadContent(PortRecord& port, std::uint8_t code, Put put) {
 
 Answer ReadAnswer(PortRecord& port) {
   Answer a;
+  port.ExpectBytes(2);  // every answer has its channel and code
   a.channel = port.ReceiveByte();
   a.code = port.ReceiveByte();
   ReadContent(port, a.code, [&](std::uint8_t b) {
@@ -69,6 +71,7 @@ Answer ReadAnswer(PortRecord& port) {
 }
 
 void ReadData(PortRecord& port, DataBuffer& buffer, std::uint8_t* channel, std::uint8_t* code) {
+  port.ExpectBytes(2);
   const std::uint8_t ch = port.ReceiveByte();
   const std::uint8_t c = port.ReceiveByte();
   if (channel != nullptr) *channel = ch;

@@ -1,5 +1,6 @@
 #include "tnc/port_record.h"
 
+#include <algorithm>
 #include <string>
 
 #include "messages/message_catalog.h"
@@ -103,14 +104,19 @@ void PortRecord::Resynchronise() {
 
 void ComPort::SendByte(std::uint8_t b) {
   serial::WriteByte(address, b);
+  sent_ = true;
   receiveFailed = false;
 }
 
 std::uint8_t ComPort::ReceiveByte() {
   // The time-out counts from the end of the frame just sent.
-  serial::WaitTransmitted(address);
+  if (sent_) serial::WaitTransmitted(address);
+  sent_ = false;
   if (receiveFailed || abandoned) return 0;
-  if (serial::WaitReceived(address, kAnswerTimeoutMs)) return serial::ReadByte(address);
+  const std::size_t block = std::max<std::size_t>(1, expected_);
+  if (expected_ > 0) --expected_;
+  if (serial::WaitReceived(address, kAnswerTimeoutMs, block)) return serial::ReadByte(address);
+  expected_ = 0;
   if (!resyncEnabled) return 0;
   receiveFailed = true;
   Resynchronise();

@@ -70,6 +70,9 @@ class PortRecord {
   void SendBytes(std::string_view bytes);
   // The waits of the synchronisation (sleeping); TFPCX does not wait.
   virtual void Pause(int ms) = 0;
+  // The next `n` bytes belong to one answer (its header, or the data after
+  // a count byte): a serial line waits for them as one block.
+  virtual void ExpectBytes(std::size_t /*n*/) {}
 
  protected:
   // The four check bytes, taken straight from the driver.
@@ -87,9 +90,15 @@ class ComPort : public PortRecord {
   bool SyncTest() override;
   void Drain() override;
   void Pause(int ms) override;
+  void ExpectBytes(std::size_t n) override { expected_ = n; }
 
  protected:
   std::uint8_t RawByte() override;
+
+ private:
+  // A frame went out since the last wait for its end.
+  bool sent_ = false;
+  std::size_t expected_ = 0;
 };
 
 class TfpcxPort : public PortRecord {

@@ -14,6 +14,7 @@
 #include "gtest/gtest.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
+#include "tests/channel/recorder.h"
 #include "tnc/emulator_port.h"
 #include "tnc/host_mode.h"
 #include "tnc/link_hooks.h"
@@ -23,17 +24,6 @@
 
 namespace qx::channel {
 namespace {
-
-// What the channel hands to the parts above it.
-struct Recorder : ChannelServices {
-  void HistoryAdd(int event, std::string_view text) override { history.push_back(std::to_string(event) + " " + std::string(text)); }
-  void NodeEvent(ChannelRecord&, std::string_view e) override { events.emplace_back(e); }
-  void RunEvent(ChannelRecord&, std::string_view e) override { events.emplace_back(e); }
-  void ProcessLine(ChannelRecord&, std::string_view line, std::uint8_t kind) override {
-    if (kind == kReceived) lines.emplace_back(line);
-  }
-  std::vector<std::string> history, events, lines;
-};
 
 std::unique_ptr<tnc::PortRecord> EmulatorPort(const std::shared_ptr<emulator::SimChannel>& air, const char* call,
                                               emulator::Tnc** raw) {

@@ -95,6 +95,10 @@ TEST(Ax25FrameTest, MonitorHeaders) {
       {ControlU(FrameType::kDM, false), false, true, "fm DL1ABC to DL2XYZ via DB0AA* ctl DMv"},
       {ControlU(FrameType::kDISC, true), true, true, "fm DL1ABC to DL2XYZ via DB0AA* ctl DISC+"},
       {ControlU(FrameType::kUI, false), true, false, "fm DL1ABC to DL2XYZ via DB0AA ctl UI^ pid F0"},
+      // Version 2.2 frames that 2.0 stations hear from newer ones.
+      {ControlU(FrameType::kSABME, true), true, false, "fm DL1ABC to DL2XYZ via DB0AA ctl SABME+"},
+      {ControlU(FrameType::kXID, true), true, false, "fm DL1ABC to DL2XYZ via DB0AA ctl XID+"},
+      {ControlU(FrameType::kTEST, false), false, false, "fm DL1ABC to DL2XYZ via DB0AA ctl TESTv"},
   };
   for (const Case& c : cases) {
     Ax25Frame f;

@@ -229,6 +229,32 @@ TEST_F(LinkTest, NoFreeChannelAnswersDmAndCallerSeesBusy) {
   EXPECT_TRUE(b.status.empty());
 }
 
+// A version 2.2 station (direwolf among them) calls with SABME first; DM
+// makes it fall back to SABM at once instead of after its retries.
+TEST_F(LinkTest, SabmeIsRefusedWithDmAndTheSabmThatFollowsConnects) {
+  Station& a = Add("DL1AAA");
+  Ax25Frame call;
+  ParseCall("DL1AAA", &call.destination);
+  ParseCall("DL9NEW", &call.source);
+  call.SetCommand(true);
+  call.control = ControlU(FrameType::kSABME, true);
+  sniffer_->Transmit(EncodeFrame(call));
+  ASSERT_TRUE(RunUntil([&] { return Count(FrameType::kDM) > 0; }, 3000));
+  ASSERT_EQ(Count(FrameType::kDM), 1);
+  const Ax25Frame& dm = heard_.back();
+  EXPECT_TRUE(dm.PollFinal());
+  EXPECT_FALSE(dm.IsCommand());
+  EXPECT_EQ(dm.destination.Text(), "DL9NEW");
+  EXPECT_TRUE(a.status.empty());
+  ASSERT_FALSE(a.monitor.empty());
+  EXPECT_EQ(a.monitor[0], "fm DL9NEW to DL1AAA ctl SABME+");
+
+  call.control = ControlU(FrameType::kSABM, true);
+  sniffer_->Transmit(EncodeFrame(call));
+  ASSERT_TRUE(RunUntil([&] { return Count(FrameType::kUA) > 0; }, 3000));
+  EXPECT_TRUE(a.HasStatus("(1) CONNECTED to DL9NEW"));
+}
+
 TEST_F(LinkTest, DigipeatedConnection) {
   Station& a = Add("DL1AAA");
   Station& b = Add("DL2BBB");

@@ -9,6 +9,7 @@
 #include "emulator/kiss.h"
 #include "emulator/net_radio.h"
 #include "emulator/tnc.h"
+#include "platform/clock.h"
 #include "gtest/gtest.h"
 #include "tests/emulator/host_client.h"
 
@@ -87,15 +88,17 @@ TEST(NetRadioTest, KissOverTcpAgainstAPeer) {
     }
   };
   // On connect the TNC gives the modem its channel-access parameters.
-  ASSERT_TRUE(Pump({&tnc}, [&] { readPeer(); return KissFrames(got).size() >= 5; }, 3000));
-  std::vector<Bytes> frames = KissFrames(got);
-  EXPECT_EQ(frames[0], (Bytes{0x01, 25}));
-  EXPECT_EQ(frames[1], (Bytes{0x02, 63}));
-  EXPECT_EQ(frames[2], (Bytes{0x03, 10}));
+  // A TX tail of 0 is not sent: it would override the modem's own.
+  ASSERT_TRUE(Pump({&tnc}, [&] { readPeer(); return KissFrames(got).size() >= 4; }, 3000));
+  EXPECT_EQ(KissFrames(got), (std::vector<Bytes>{{0x01, 25}, {0x02, 63}, {0x03, 10}, {0x05, 0}}));
   host.Command(0, "P 200");
   got.clear();
   ASSERT_TRUE(Pump({&tnc}, [&] { readPeer(); return KissFrames(got).size() >= 2; }, 3000));
   EXPECT_EQ(KissFrames(got)[1], (Bytes{0x02, 200}));
+  host.Command(0, "@T4 5");
+  got.clear();
+  ASSERT_TRUE(Pump({&tnc}, [&] { readPeer(); return KissFrames(got).size() >= 5; }, 3000));
+  EXPECT_EQ(KissFrames(got)[3], (Bytes{0x04, 5}));
 
   // Unproto data goes out as a KISS data frame, escaped.
   got.clear();
@@ -135,6 +138,60 @@ TEST(NetRadioTest, KissOverTcpAgainstAPeer) {
   EXPECT_EQ(items[1].text, std::string("x\xC0\xDBy", 4));
   close(peer);
   close(server);
+}
+
+// A KISS modem takes a frame at once but needs its air time to send it; T1
+// runs from the estimated end of the transmission, or a slow channel would
+// see every frame retried while it is still going out.
+TEST(NetRadioTest, KissT1CountsTheAirTimeOfQueuedFrames) {
+  qx::platform::FakeClock clock;
+  qx::platform::SetClock(&clock);
+  int server = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  socklen_t len = sizeof addr;
+  getsockname(server, reinterpret_cast<sockaddr*>(&addr), &len);
+  listen(server, 1);
+  {
+    Tnc tnc(Config("DL1ABC"), MakeKissTcpRadio("127.0.0.1", ntohs(addr.sin_port)));
+    HostClient host(tnc);
+    host.EnterHost();
+    int peer = -1;
+    Bytes got;
+    auto sabms = [&] {
+      if (peer < 0) {
+        pollfd p{server, POLLIN, 0};
+        if (poll(&p, 1, 0) > 0) peer = accept(server, nullptr, nullptr);
+      } else {
+        std::uint8_t buf[1024];
+        pollfd p{peer, POLLIN, 0};
+        while (poll(&p, 1, 0) > 0) {
+          ssize_t n = read(peer, buf, sizeof buf);
+          if (n <= 0) break;
+          got.insert(got.end(), buf, buf + n);
+        }
+      }
+      int n = 0;
+      for (const Bytes& f : KissFrames(got)) {
+        auto frame = f.size() > 1 && f[0] == 0 ? DecodeFrame(f.data() + 1, f.size() - 1) : std::nullopt;
+        n += frame && frame->Type() == FrameType::kSABM ? 1 : 0;
+      }
+      return n;
+    };
+    ASSERT_TRUE(Pump({&tnc}, [&] { sabms(); return KissFrames(got).size() >= 4; }, 3000));
+    ASSERT_EQ(host.Command(1, "C DL2BBB").code, 0);
+    ASSERT_TRUE(Pump({&tnc}, [&] { return sabms() == 1; }, 3000));
+    // TX delay 250 ms and a 15-byte frame at 1200 bit/s: T1 ends about 380 ms after frack.
+    clock.AdvanceMs(4300);
+    EXPECT_FALSE(Pump({&tnc}, [&] { return sabms() > 1; }, 100)) << "T1 ran out before the frame was sent";
+    clock.AdvanceMs(200);
+    EXPECT_TRUE(Pump({&tnc}, [&] { return sabms() == 2; }, 3000));
+    if (peer >= 0) close(peer);
+  }
+  close(server);
+  qx::platform::SetClock(nullptr);
 }
 
 TEST(NetRadioTest, Ax25OverUdpBetweenTwoEmulators) {

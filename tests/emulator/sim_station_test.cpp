@@ -69,6 +69,7 @@ TEST(RadioSpecTest, ParsesEveryKind) {
     RadioSpec::Kind kind;
     const char* detail;  // file, host or device
     int number;          // port or baud
+    int airBitRate = 1200;
   } cases[] = {
       {"", true, RadioSpec::Kind::kSim, "", 0},
       {"sim", true, RadioSpec::Kind::kSim, "", 0},
@@ -76,6 +77,11 @@ TEST(RadioSpecTest, ParsesEveryKind) {
       {"kiss-tcp localhost:8001", true, RadioSpec::Kind::kKissTcp, "localhost", 8001},
       {"kiss-tcp [::1]:8001", true, RadioSpec::Kind::kKissTcp, "::1", 8001},
       {"kiss-serial /dev/ttyUSB0 9600", true, RadioSpec::Kind::kKissSerial, "/dev/ttyUSB0", 9600},
+      {"kiss-tcp localhost:8001 9600", true, RadioSpec::Kind::kKissTcp, "localhost", 8001, 9600},
+      {"kiss-serial /dev/ttyUSB0 9600 0", true, RadioSpec::Kind::kKissSerial, "/dev/ttyUSB0", 9600, 0},
+      {"kiss-tcp localhost:8001 fast", false, RadioSpec::Kind::kSim, "", 0},
+      {"kiss-tcp localhost:8001 20", false, RadioSpec::Kind::kSim, "", 0},
+      {"kiss-serial /dev/ttyUSB0 9600 1200 x", false, RadioSpec::Kind::kSim, "", 0},
       {"axudp 10093 192.168.1.5:10093", true, RadioSpec::Kind::kAxudp, "192.168.1.5", 10093},
       {"kiss-tcp localhost", false, RadioSpec::Kind::kSim, "", 0},
       {"kiss-tcp localhost:99999", false, RadioSpec::Kind::kSim, "", 0},
@@ -99,6 +105,9 @@ TEST(RadioSpecTest, ParsesEveryKind) {
     EXPECT_EQ(detail, c.detail) << c.text;
     int number = spec.kind == RadioSpec::Kind::kKissSerial ? spec.baud : spec.port;
     EXPECT_EQ(number, c.number) << c.text;
+    if (spec.kind == RadioSpec::Kind::kKissTcp || spec.kind == RadioSpec::Kind::kKissSerial) {
+      EXPECT_EQ(spec.airBitRate, c.airBitRate) << c.text;
+    }
   }
 }
 

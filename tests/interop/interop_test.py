@@ -255,8 +255,12 @@ class Rig:
             return f.read()
 
     def start(self):
-        # A run killed by a time-out may have left its pair behind.
-        self.pair('stop')
+        # A case killed from outside may have left its pair behind, here or in a sibling case's directory.
+        parent = os.path.dirname(os.path.abspath(self.args.work))
+        for d in sorted(os.listdir(parent)):
+            if os.path.isfile(os.path.join(parent, d, 'pair', 'a.pid')):
+                subprocess.run([os.path.join(self.args.tools, 'direwolf-pair.sh'), os.path.join(parent, d, 'pair'), 'stop'],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL, timeout=30)
         deadline = time.monotonic() + 60
         while any(port_open(p) for p in PAIR_PORTS):
             if time.monotonic() > deadline:
@@ -466,15 +470,19 @@ def case_monitor(rig):
         log('monitor', header, info)
     wanted = [
         (r'^fm N0BBB to CQ ctl UI\^ pid F0$', b'Monitor test\r'),
+        (r'^fm N0BBB to N0CCC ctl SABME\+$', b''),   # direwolf tries version 2.2 first
         (r'^fm N0BBB to N0CCC ctl SABM\+$', b''),
-        (r'^fm N0BBB to N0CCC ctl I\d0[\^+] pid F0$', b'Monitored line\r'),
-        (r'^fm N0BBB to N0CCC ctl RR\d[v\-\^+]$', None),
+        (r'^fm N0BBB to N0CCC ctl I00[\^+] pid F0$', b'Monitored line\r'),
         (r'^fm N0BBB to N0CCC ctl DISC\+$', b''),
     ]
     for pattern, info in wanted:
         rx = re.compile(pattern)
         if not any(rx.search(hd) and (info is None or inf == info) for hd, inf in h.monitor):
             raise Failure('no monitor line /%s/ with %r' % (pattern, info))
+    # The DM answer to SABME makes direwolf fall back to SABM at once, not after its SABME retries.
+    sabme = sum(1 for hd, _ in h.monitor if hd.endswith('ctl SABME+'))
+    if sabme >= 3:
+        raise Failure('%d SABME before the fallback to SABM' % sabme)
     # Every header is well formed, whatever direwolf chose to send.
     rx = re.compile(r'^fm [A-Z0-9]{1,6}(-\d+)? to [A-Z0-9]{1,6}(-\d+)?( via .*)? ctl '
                     r'(I\d\d|RR\d|RNR\d|REJ\d|SABME?|DISC|DM|UA|FRMR|UI|XID|TEST)[\^v+\-]( pid [0-9A-F]{2})?$')

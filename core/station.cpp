@@ -1,0 +1,288 @@
+#include "core/station.h"
+
+#include <algorithm>
+
+#include "channel/channel_table.h"
+#include "channel/command_keys.h"
+#include "channel/frame_drawing.h"
+#include "channel/input_line.h"
+#include "messages/language_ui.h"
+#include "messages/message_catalog.h"
+#include "messages/message_display.h"
+#include "messages/text_numbers.h"
+#include "platform/cp437.h"
+#include "screen/acoustic_signals.h"
+#include "screen/clock_face.h"
+#include "screen/content_codes.h"
+#include "screen/screen_colours.h"
+#include "screen/window_layout.h"
+#include "tnc/host_mode.h"
+#include "tnc/port_buffer.h"
+#include "tnc/port_record.h"
+#include "toolkit/framed_window.h"
+#include "toolkit/toolkit.h"
+
+namespace qx::core {
+namespace {
+
+using namespace screen;
+
+// The titles of the station's own buffers: format text and its arguments.
+std::string OwnTitle(Station& s, int code) {
+  const MessageCatalog& c = TheCatalog();
+  auto count = [](const channel::DisplayBuffer& b) { return std::to_string(b.LineCount()); };
+  if (IsSpyCode(code)) return Fill(c.FormatText(text::kFmtSpyTitle), std::to_string(code - 50) + "|||||" + count(s.spy[static_cast<std::size_t>(code - 51)]));
+  switch (code) {
+    case kHeardListCode:
+      return Fill(c.FormatText(text::kFmtHeardTitle),
+                  count(s.heardList) + "|" + count(s.heardList) + "|" + std::to_string(s.config.mheard_time));
+    case kTimedTextsCode: return Fill(c.FormatText(text::kFmtTimedTitle), count(s.timedTexts));
+    case kNotepadCode:
+      return Fill(c.FormatText(text::kFmtNotepadTitle), std::string(s.notepadModified ? "*" : "") + "|" + s.notepadFileName);
+    case kConsoleCode: return Fill(c.FormatText(text::kFmtConsoleTitle), "||");
+    default: return {};
+  }
+}
+
+}  // namespace
+
+Station::Station(tk::Toolkit& tk) : tk_(tk) {}
+
+Station::~Station() {
+  channel::SetInputArea(nullptr, nullptr);
+  channel::SetChannelServices(nullptr);
+}
+
+void Station::BuildBuffers() {
+  trafficLog.ContentCode = kTrafficLogCode;
+  historyLog.ContentCode = kHistoryCode;
+  heardList.ContentCode = kHeardListCode;
+  timedTexts.ContentCode = kTimedTextsCode;
+  console.ContentCode = kConsoleCode;
+  notepad.ContentCode = kNotepadCode;
+  console.SetLimits(std::max(kConsoleLines, 50), console.ByteBudget());
+  for (int i = 0; i < kConsoleLines; ++i) console.AddLine(std::string(1, static_cast<char>(channel::kStatus)));
+  for (int i = 0; i < kSpySlots; ++i) spy[static_cast<std::size_t>(i)].ContentCode = static_cast<std::uint8_t>(kFirstSpyCode + i);
+  notices = std::make_unique<NoticeDisplay>();
+  notices->Install();
+  channel::SetChannelServices(this);
+}
+
+void Station::BuildWindows() {
+  layout = std::make_unique<WindowLayout>(tk_, *this, TheScreenColours());
+  layout->SetLinkFigures(this);
+  layout->SetClock(&TheClockDisplay());
+  layout->SetMessageLineActive([this] { return notices->LineActive(); });
+  layout->SetAsk([](int question, std::string_view arguments) { return Ask(question, arguments); });
+  notices->SetHooks({[this] { layout->RedrawStatus(); }, [this] { layout->RedrawAll(); }});
+}
+
+void Station::ConnectLink() {
+  std::vector<tnc::Pollable*> ports, channels;
+  std::vector<channel::ChannelRecord*> buffers;
+  for (auto& p : portBuffers) {
+    ports.push_back(p.get());
+    buffers.push_back(p.get());
+  }
+  for (int n = 1; n <= channel::TheChannelTable().Count(); ++n) channels.push_back(channel::TheChannelTable().Channel(n));
+  poll.SetObjects(ports, channels);
+  poll.SetAtWrap([] { channel::TheChannelTable().HoldReconnect(); });
+  channel::TheChannelTable().SetPortBuffers(buffers);
+  settings.channelCount = static_cast<std::uint8_t>(channel::TheChannelTable().Count());
+  settings.portCount = static_cast<std::uint8_t>(tnc::ThePortTable().Count());
+}
+
+LayoutValues Station::FittedLayout() const {
+  LayoutValues v = layoutFile.values;
+  const int rows = tk_.Screen().Rows();
+  if (LayoutFits(v, rows, ChannelCount())) return v;
+  // A layout made for a taller screen: the default geometry of this one,
+  // with the layout's window count and contents.
+  LayoutValues fitted = DefaultLayout(rows);
+  fitted.windowCount = std::clamp(v.windowCount, 1, kWindowSlots);
+  fitted.contentCodes = v.contentCodes;
+  return fitted;
+}
+
+LayoutFile Station::CurrentLayout() {
+  LayoutFile l = layoutFile;
+  l.screenColours = TheScreenColours().Entries();
+  l.toolkitColours = tk_.Colours();
+  if (layout) l.values = layout->Values();
+  return l;
+}
+
+std::vector<BudgetedBuffer> Station::Budgeted() {
+  std::vector<BudgetedBuffer> list;
+  for (int i = 0; i < kSpySlots; ++i) list.push_back({&spy[static_cast<std::size_t>(i)], config.SizeSpy[static_cast<std::size_t>(i)]});
+  const int channels = channel::TheChannelTable().Count();
+  auto channelConfig = [this](int n) -> const ChannelConfig* {
+    for (const ChannelConfig& c : config.channels)
+      if (c.number == n) return &c;
+    return nullptr;
+  };
+  for (int n = 1; n <= channels; ++n) {
+    const ChannelConfig* c = channelConfig(n);
+    list.push_back({channel::TheChannelTable().Channel(n), c ? c->sizeItem : 0});
+  }
+  for (int n = 1; n <= channels; ++n) {
+    const ChannelConfig* c = channelConfig(n);
+    list.push_back({channel::TheChannelTable().Channel(n)->inputLine, c ? c->inputLineSizeItem : 0});
+  }
+  list.push_back({&historyLog, config.size_log});
+  list.push_back({&trafficLog, config.size_all});
+  list.push_back({&heardList, config.size_heard});
+  for (std::size_t i = 0; i < portBuffers.size(); ++i) {
+    const MonitorConfig* m = i < config.monitors.size() ? &config.monitors[i] : nullptr;
+    list.push_back({portBuffers[i].get(), m ? m->sizeItem : 0});
+    list.push_back({portBuffers[i]->inputLine, m ? m->inputLineSizeItem : 0});
+  }
+  return list;
+}
+
+void Station::StoreConfig() {
+  TheSignals().StoreTo(config);
+  if (notices) {
+    config.MsgBar = notices->Mode();
+    config.MsgWait = notices->WaitTicks();
+  }
+  for (PortConfig& p : config.ports)
+    if (tnc::PortRecord* r = tnc::ThePortTable().Port(p.number)) p.name = r->name;
+}
+
+// --- SettingsBuilder ------------------------------------------------------------
+
+void Station::BuildPort(const PortConfig& port, const SerialLineConfig* line) {
+  std::unique_ptr<tnc::PortRecord> p = tnc::BuildPort(port, line);
+  if (p) tnc::ThePortTable().Add(std::move(p));
+}
+
+void Station::BuildChannel(const ChannelConfig& c) {
+  channel::ChannelTable& table = channel::TheChannelTable();
+  if (!table.Build(c, tnc::ThePortTable().Count())) return;
+  channel::ChannelRecord* record = table.Channel(table.Count());
+  auto input = std::make_unique<channel::InputLine>(record, c.inputLineSizeItem > 0 ? c.inputLineSizeItem : 10);
+  record->inputLine = input.get();
+  record->commandLead = settings.commandLead;
+  inputLines.push_back(std::move(input));
+}
+
+void Station::BuildPortBuffer(const MonitorConfig& m) {
+  auto buffer = std::make_unique<tnc::PortBuffer>(m);
+  auto input = std::make_unique<channel::InputLine>(buffer.get(), m.inputLineSizeItem > 0 ? m.inputLineSizeItem : 10);
+  buffer->inputLine = input.get();
+  inputLines.push_back(std::move(input));
+  portBuffers.push_back(std::move(buffer));
+}
+
+// --- WindowContents -------------------------------------------------------------
+
+int Station::ChannelCount() const { return channel::TheChannelTable().Count(); }
+int Station::PortCount() const { return tnc::ThePortTable().Count(); }
+
+channel::ChannelRecord* Station::Record(int code) const {
+  if (IsChannelCode(code)) return channel::TheChannelTable().Channel(code);
+  if (IsPortCode(code) && code - kFirstPortCode < static_cast<int>(portBuffers.size()))
+    return portBuffers[static_cast<std::size_t>(code - kFirstPortCode)].get();
+  return nullptr;
+}
+
+channel::DisplayBuffer* Station::Buffer(int code) {
+  if (channel::ChannelRecord* r = Record(code)) return r;
+  if (IsSpyCode(code)) return &spy[static_cast<std::size_t>(code - kFirstSpyCode)];
+  switch (code) {
+    case kHeardListCode: return &heardList;
+    case kHistoryCode: return &historyLog;
+    case kTimedTextsCode: return &timedTexts;
+    case kTrafficLogCode: return &trafficLog;
+    case kConsoleCode: return &console;
+    case kNotepadCode: return &notepad;
+    default: return nullptr;
+  }
+}
+
+ChannelFacts Station::Channel(int k) const {
+  ChannelFacts f;
+  if (const channel::ChannelRecord* c = channel::TheChannelTable().Channel(k)) {
+    f.remoteCall = c->remoteCall;
+    f.name = c->IsConnected() && !c->user.unregistered ? c->user.name : std::string();
+    f.receiveHold = c->receiveHold;
+  }
+  return f;
+}
+
+void Station::Activate(channel::DisplayBuffer& buffer, tk::FramedWindow&, bool focused) {
+  if (!focused) return;
+  if (channel::ChannelRecord* r = Record(buffer.ContentCode)) channel::DrawInput(*r);
+}
+
+void Station::DrawFrame(channel::DisplayBuffer& buffer, tk::FramedWindow& window, bool focused) {
+  const int code = buffer.ContentCode;
+  if (IsChannelCode(code)) {
+    if (channel::ChannelRecord* r = Record(code)) channel::DrawFrame(*r, window, focused);
+    return;
+  }
+  std::string title;
+  if (IsPortCode(code)) {
+    if (auto* p = dynamic_cast<tnc::PortBuffer*>(Record(code))) title = p->MakeTitle().text;
+  } else {
+    title = OwnTitle(*this, code);
+  }
+  if (title.empty()) return;
+  const tk::Rect& r = window.Bounds();
+  const int width = r.Width() - 6;
+  if (width <= 0) return;
+  title = " " + cp437::Cut(title, static_cast<std::size_t>(width)) + " ";
+  tk::WriteLevelScope level(tk_.Screen(), window.Key().id);
+  tk_.Screen().Write(r.x1 + 2, r.y1, title, TheScreenColours()[15]);
+}
+
+void Station::HandleKey(channel::DisplayBuffer& buffer, int code) {
+  if (channel::ChannelRecord* r = Record(buffer.ContentCode)) channel::HandleKey(*r, code);
+}
+
+void Station::Clear(channel::DisplayBuffer& buffer) {
+  if (channel::ChannelRecord* r = Record(buffer.ContentCode)) {
+    channel::ClearChannel(*r);
+    return;
+  }
+  buffer.ClearLines();
+}
+
+// --- LinkFigures ----------------------------------------------------------------
+
+std::string Station::PortName(int port) const {
+  const tnc::PortRecord* p = tnc::ThePortTable().Port(port);
+  return p != nullptr ? p->name : std::string();
+}
+
+std::string Station::FreeBuffersReply(int port) {
+  tnc::PortRecord* p = tnc::ThePortTable().Port(port);
+  if (p == nullptr || p->kind == tnc::kKindNone || p->abandoned) return {};
+  return tnc::Command(*p, 0, "@B").text;
+}
+
+std::uint16_t Station::BufferPeak(int port) const {
+  const tnc::PortRecord* p = tnc::ThePortTable().Port(port);
+  return p != nullptr ? p->bufferPeak : 1;
+}
+
+void Station::SetBufferPeak(int port, std::uint16_t peak) {
+  if (tnc::PortRecord* p = tnc::ThePortTable().Port(port)) p->bufferPeak = peak;
+}
+
+// --- ChannelServices ------------------------------------------------------------
+
+void Station::SignalEvent(int n) { screen::SignalEvent(n); }
+void Station::ShowNotice(std::string_view text) { Display(text); }
+
+void Station::RefreshWindows() {
+  if (!layout) return;
+  for (int i = 1; i <= layout->WindowCount(); ++i) layout->RefreshIfNew(i);
+}
+
+void Station::RedrawChannelBar() {
+  if (layout) layout->channelBarDirty = true;
+}
+
+}  // namespace qx::core

@@ -1,0 +1,131 @@
+// The station-wide objects, created once during the start-up and kept until
+// the process ends: the settings, the ports, channels and port buffers with
+// their input lines, the station's text buffers, the window layer and the
+// message display. The station also answers what the windows and the status
+// line ask of the buffers and of the TNC link.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "channel/channel_services.h"
+#include "channel/display_buffer.h"
+#include "core/layout_file.h"
+#include "core/memory_guard.h"
+#include "screen/link_figures.h"
+#include "screen/window_contents.h"
+#include "settings/settings_file.h"
+#include "settings/station_config.h"
+#include "settings/station_settings.h"
+#include "tnc/poll_cycle.h"
+
+namespace qx {
+class NoticeDisplay;
+}
+namespace qx::tk {
+class Toolkit;
+}
+namespace qx::tnc {
+class PortBuffer;
+}
+namespace qx::channel {
+class InputLine;
+class ChannelRecord;
+}
+namespace qx::screen {
+class WindowLayout;
+}
+
+namespace qx::core {
+
+class Station : public screen::WindowContents,
+                public screen::LinkFigures,
+                public SettingsBuilder,
+                public channel::ChannelServices {
+ public:
+  static constexpr int kSpySlots = 10;
+  static constexpr int kConsoleLines = 10;
+
+  explicit Station(tk::Toolkit& tk);
+  ~Station() override;
+  Station(const Station&) = delete;
+  Station& operator=(const Station&) = delete;
+
+  tk::Toolkit& Tk() { return tk_; }
+
+  StationSettings settings;
+  StationConfig config;
+  LayoutFile layoutFile;  // the description and colours as loaded
+
+  // The station's own text buffers.
+  channel::DisplayBuffer trafficLog;  // 205, size_all
+  channel::DisplayBuffer historyLog;  // 202, size_log
+  channel::DisplayBuffer heardList;   // 201, size_heard
+  channel::DisplayBuffer timedTexts;  // 203
+  channel::DisplayBuffer console;     // 211
+  channel::DisplayBuffer notepad;     // 250
+  std::array<channel::DisplayBuffer, kSpySlots> spy;
+  bool notepadModified = false;
+  std::string notepadFileName;
+
+  std::vector<std::unique_ptr<tnc::PortBuffer>> portBuffers;
+  std::vector<std::unique_ptr<channel::InputLine>> inputLines;
+
+  std::unique_ptr<screen::WindowLayout> layout;
+  std::unique_ptr<NoticeDisplay> notices;
+  tnc::PollScheduler poll;
+
+  // Step 11 and 12 of the start-up.
+  void BuildBuffers();
+  void BuildWindows();
+  // After the settings: the poll scheduler's objects, the port buffers in
+  // the channel table, the log directory.
+  void ConnectLink();
+  // The layout values fitted to the screen (the file's when they fit).
+  screen::LayoutValues FittedLayout() const;
+  // The layout as it is now, for saving.
+  LayoutFile CurrentLayout();
+
+  // Every budgeted buffer with its size item, in the order of ShareMemory.
+  std::vector<BudgetedBuffer> Budgeted();
+  // Puts the live values back into the config before the settings are written.
+  void StoreConfig();
+
+  // --- SettingsBuilder ------------------------------------------------------
+  void BuildPort(const PortConfig& port, const SerialLineConfig* line) override;
+  void BuildChannel(const ChannelConfig& channel) override;
+  void BuildPortBuffer(const MonitorConfig& monitor) override;
+
+  // --- WindowContents -------------------------------------------------------
+  int ChannelCount() const override;
+  int PortCount() const override;
+  channel::DisplayBuffer* Buffer(int code) override;
+  screen::ChannelFacts Channel(int k) const override;
+  void Activate(channel::DisplayBuffer& buffer, tk::FramedWindow& window, bool focused) override;
+  void DrawFrame(channel::DisplayBuffer& buffer, tk::FramedWindow& window, bool focused) override;
+  void HandleKey(channel::DisplayBuffer& buffer, int code) override;
+  void Clear(channel::DisplayBuffer& buffer) override;
+
+  // --- LinkFigures ----------------------------------------------------------
+  std::string PortName(int port) const override;
+  std::string FreeBuffersReply(int port) override;
+  std::uint16_t BufferPeak(int port) const override;
+  void SetBufferPeak(int port, std::uint16_t peak) override;
+
+  // --- ChannelServices ------------------------------------------------------
+  void SignalEvent(int n) override;
+  void ShowNotice(std::string_view text) override;
+  void RefreshWindows() override;
+  void RedrawChannelBar() override;
+
+  // The channel or port buffer a content code names (its operator side).
+  channel::ChannelRecord* Record(int code) const;
+
+ private:
+  tk::Toolkit& tk_;
+};
+
+}  // namespace qx::core

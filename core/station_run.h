@@ -1,0 +1,96 @@
+// The station's run from the command line to the exit code: the start-up
+// on its progress screen, the main screen and the main loop with the idle
+// scheduler, and the shutdown.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/idle_scheduler.h"
+#include "core/progress_screen.h"
+#include "core/station.h"
+
+namespace qx::platform {
+class SoundSink;
+}
+
+namespace qx::core {
+
+// Exit codes of the station.
+constexpr int kExitNormal = 0;
+constexpr int kExitFatal = 1;
+constexpr int kExitOutOfMemory = 2;
+constexpr int kExitDuringResync = 5;
+
+class StationRun : public IdleTargets {
+ public:
+  StationRun(tk::Toolkit& tk, platform::SoundSink& sink);
+  ~StationRun() override;
+  StationRun(const StationRun&) = delete;
+  StationRun& operator=(const StationRun&) = delete;
+
+  // Loads and builds everything; every failure is fatal.
+  void StartUp(const std::string& configName);
+  // The main screen: display, font, windows, clock, the idle hook.
+  void FinishScreen();
+  // Until Alt-X or a shutdown asked for by the link; the exit code.
+  int MainLoop();
+  // Saves, stops the TNCs, hands the screen back; the exit code to end with.
+  int Shutdown(int exitCode);
+
+  Station& TheStation() { return station_; }
+  IdleScheduler& Scheduler() { return idle_; }
+  ProgressScreen& Progress() { return progress_; }
+  // One key of the main loop (also for tests); false when it ends the loop.
+  bool Dispatch(int key);
+  // Whether Alt-X ends the program now (asks when the notepad is modified).
+  bool LeaveAsked();
+
+  // --- IdleTargets ----------------------------------------------------------
+  bool KeyWaiting() override;
+  void SetBusy(bool busy) override;
+  bool RePoll() override;
+  bool PendingData() override;
+  void AgeDisplay() override;
+  void PollConsole() override;
+  int WindowCount() override;
+  void RefreshIfNew(int window) override;
+  void ClearNewText(int window) override;
+  bool FirstCycleDone() override;
+  void PollCycle(std::uint32_t ticks) override;
+  void RedrawStatus() override;
+  void RefreshWindow(int window) override;
+  void MinuteJobs() override;
+  void ScreensaverKey() override;
+  bool ChannelBarDirty() override;
+  void RedrawChannelBar() override;
+
+ private:
+  void InstallLinkHooks();
+  std::string LanguageName();
+  void MakeDirectories();
+  void ReadStationSettings();
+  void ReadLayout();
+  void ShareBudget();
+  void StartTncLink();
+  int MouseHit(int key);
+  std::string StationPath(const std::string& name) const;
+
+  tk::Toolkit& tk_;
+  platform::SoundSink& sink_;
+  Station station_;
+  SchedulerSettings schedulerSettings_;
+  IdleScheduler idle_;
+  ProgressScreen progress_;
+  MemoryGuard guard_;
+  std::uint32_t startMemory_ = 0;
+  int deadlineId_ = -1;
+  int requestedExit_ = -1;
+  bool screenUp_ = false;
+};
+
+// Question 109's answer decides Alt-X with a modified notepad: true when
+// the program ends. `saveAs` saves the notepad and tells whether it did.
+bool LeaveAnswer(int answer, bool& modified, const std::function<bool()>& saveAs);
+
+}  // namespace qx::core

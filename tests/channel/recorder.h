@@ -1,0 +1,29 @@
+// What a channel hands to the parts above it, recorded for the tests.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "channel/channel_record.h"
+#include "channel/channel_services.h"
+#include "channel/display_buffer.h"
+
+namespace qx::channel {
+
+struct Recorder : ChannelServices {
+  void HistoryAdd(int event, std::string_view text) override {
+    history.push_back(std::to_string(event) + " " + std::string(text));
+  }
+  void NodeEvent(ChannelRecord&, std::string_view e) override { events.emplace_back(e); }
+  void RunEvent(ChannelRecord&, std::string_view e) override { events.emplace_back(e); }
+  void ProcessLine(ChannelRecord&, std::string_view line, std::uint8_t kind) override {
+    if (kind == kReceived) lines.emplace_back(line);
+  }
+  void ShowNotice(std::string_view text) override { notices.emplace_back(text); }
+  void RedrawChannelBar() override { ++barRedraws; }
+  std::vector<std::string> history, events, lines, notices;
+  int barRedraws = 0;
+};
+
+}  // namespace qx::channel
