@@ -87,6 +87,12 @@ void Station::ConnectLink() {
   for (int n = 1; n <= channel::TheChannelTable().Count(); ++n) channels.push_back(channel::TheChannelTable().Channel(n));
   poll.SetObjects(ports, channels);
   poll.SetAtWrap([] { channel::TheChannelTable().HoldReconnect(); });
+  // The first pass over the channels checks what each TNC channel holds.
+  poll.SetAfterChannelPoll([this](int n) {
+    if (startupChecked_) return;
+    channel::TheChannelTable().StartupCheck(n);
+    if (n >= channel::TheChannelTable().Count()) startupChecked_ = true;
+  });
   channel::TheChannelTable().SetPortBuffers(buffers);
   settings.channelCount = static_cast<std::uint8_t>(channel::TheChannelTable().Count());
   settings.portCount = static_cast<std::uint8_t>(tnc::ThePortTable().Count());

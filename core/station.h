@@ -126,6 +126,7 @@ class Station : public screen::WindowContents,
 
  private:
   tk::Toolkit& tk_;
+  bool startupChecked_ = false;
 };
 
 }  // namespace qx::core

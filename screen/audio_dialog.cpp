@@ -22,6 +22,7 @@ namespace {
 constexpr int kEvents = 1;
 constexpr int kFromHour = 2, kFromMinute = 3, kToHour = 4, kToMinute = 5;
 constexpr int kMode = 6;
+constexpr std::array<int, 4> kTimeFields{kFromHour, kFromMinute, kToHour, kToMinute};
 
 // The radio items: off, always, only inside the window.
 constexpr std::array<std::uint8_t, 3> kModes{0, 1, 2};
@@ -38,9 +39,8 @@ bool AudioDialog(tk::Toolkit& tk, MessageCatalog& catalog, AcousticSignals& sign
   auto dialog = BuildDialog(tk, catalog, text::kDlgAudio, kStationDialogRegion);
   auto* events = dialog->ControlCount() >= kEvents ? dialog->As<tk::CheckBoxGroup>(kEvents) : nullptr;
   std::array<tk::NumberField*, 4> times{};
-  for (int i = 0; i < 4; ++i)
-    times[static_cast<std::size_t>(i)] =
-        dialog->ControlCount() >= kFromHour + i ? dialog->As<tk::NumberField>(kFromHour + i) : nullptr;
+  for (std::size_t i = 0; i < times.size(); ++i)
+    times[i] = dialog->ControlCount() >= kTimeFields[i] ? dialog->As<tk::NumberField>(kTimeFields[i]) : nullptr;
   auto* mode = dialog->ControlCount() >= kMode ? dialog->As<tk::RadioGroup>(kMode) : nullptr;
   if (events == nullptr || mode == nullptr || std::find(times.begin(), times.end(), nullptr) != times.end())
     return false;  // not the dialog this code reads

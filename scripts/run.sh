@@ -11,7 +11,9 @@ drive=${QX_DRIVE_C:-$HOME/.qx}
 if [ -x build/core/qx ]; then
   if [ ! -e "$drive/QX/CONFIG.INI" ]; then
     mkdir -p "$drive/QX"
-    cp -R build/data/station/. "$drive/QX/"
+    # The build's own files in that folder are not part of the template.
+    (cd build/data/station && tar cf - --exclude=CMakeFiles --exclude=cmake_install.cmake --exclude=Makefile .) |
+      (cd "$drive/QX" && tar xf -)
     echo "installed the station template in $drive/QX"
   fi
   exec build/core/qx --drive "C=$drive" "$@"

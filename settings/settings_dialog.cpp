@@ -25,6 +25,7 @@ namespace {
 constexpr int kOptions = 1;
 constexpr int kScreensaver = 2, kUpdateInterval = 3, kMessageWait = 4, kTimeLeave = 5;
 constexpr int kCommandLead = 6;
+constexpr std::array<int, 4> kNumberFields{kScreensaver, kUpdateInterval, kMessageWait, kTimeLeave};
 
 // The six options: how each is read from the station and stored back.
 struct Option {
@@ -63,8 +64,8 @@ bool SettingsDialog(tk::Toolkit& tk, MessageCatalog& catalog, StationSettings& s
   const int n = dialog->ControlCount();
   auto* options = n >= kOptions ? dialog->As<tk::CheckBoxGroup>(kOptions) : nullptr;
   std::array<tk::NumberField*, 4> numbers{};
-  for (int i = 0; i < 4; ++i)
-    numbers[static_cast<std::size_t>(i)] = n >= kScreensaver + i ? dialog->As<tk::NumberField>(kScreensaver + i) : nullptr;
+  for (std::size_t i = 0; i < numbers.size(); ++i)
+    numbers[i] = n >= kNumberFields[i] ? dialog->As<tk::NumberField>(kNumberFields[i]) : nullptr;
   auto* lead = n >= kCommandLead ? dialog->As<tk::TextField>(kCommandLead) : nullptr;
   if (options == nullptr || lead == nullptr || std::find(numbers.begin(), numbers.end(), nullptr) != numbers.end())
     return false;  // not the dialog this code reads
@@ -85,7 +86,8 @@ bool SettingsDialog(tk::Toolkit& tk, MessageCatalog& catalog, StationSettings& s
   settings.updateinterval = Within<std::uint16_t>(numbers[1]->Number());
   display.SetWaitTicks(Within<std::uint8_t>(numbers[2]->Number()));
   settings.sysop_timeleave = Within<std::uint16_t>(numbers[3]->Number());
-  settings.commandLead = cp437::Cut(lead->Value(), StationSettings::kCommandLeadWidth);
+  // Without a lead every typed line would be a command.
+  if (!lead->Value().empty()) settings.commandLead = cp437::Cut(lead->Value(), StationSettings::kCommandLeadWidth);
   return true;
 }
 

@@ -12,6 +12,8 @@
 #include "emulator/sim_channel.h"
 #include "emulator/tfpcx_driver.h"
 #include "gtest/gtest.h"
+#include "messages/message_catalog.h"
+#include "tests/messages/language_fixture.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "tests/channel/recorder.h"
@@ -241,6 +243,103 @@ TEST_F(ChannelLink, ReceivedLinesBuildTheScrollback) {
   channel_->Receive("34\r", kReceived);
   EXPECT_NE(t1, t0);
   EXPECT_EQ(channel_->user.activityTime, t1);
+}
+
+// The inactivity timers: which event runs after how many idle minutes.
+TEST_F(ChannelLink, CheckTimersByDirectionAndHoldmode) {
+  struct Case {
+    const char* what;
+    bool connected;
+    std::uint8_t direction, holdmode;
+    std::uint16_t holdtime, out, in;
+    int idleMinutes;
+    const char* event;  // "" for none
+  };
+  const Case cases[] = {
+      {"free channel", false, kIncoming, 0, 0, 0, 1, 90, ""},
+      {"held, limit reached", true, kIncoming, 2, 5, 0, 0, 5, "hold"},
+      {"held, not yet", true, kIncoming, 2, 5, 0, 0, 4, ""},
+      {"held for reconnect", true, kOutgoing, 3, 5, 1, 0, 6, "hold"},
+      {"outgoing, limit reached", true, kOutgoing, 0, 0, 10, 0, 10, "timeout"},
+      {"outgoing, not yet", true, kOutgoing, 0, 0, 10, 0, 9, ""},
+      {"outgoing, only an incoming limit", true, kOutgoing, 0, 0, 0, 1, 60, ""},
+      {"incoming, limit reached", true, kIncoming, 0, 0, 0, 3, 3, "timeout"},
+      {"incoming, no limits", true, kIncoming, 0, 0, 0, 0, 600, ""},
+      {"node connection", true, kNode, 0, 0, 1, 1, 60, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    recorder_.events.clear();
+    channel_->remoteCall = c.connected ? "DL2BBB" : "";
+    channel_->direction = c.direction;
+    channel_->user.Holdmode = c.holdmode;
+    channel_->user.holdtime = c.holdtime;
+    channel_->user.OUTtimeout = c.out;
+    channel_->user.INtimeout = c.in;
+    channel_->user.activityTime = platform::TheClock().Now();
+    clock_.AdvanceMs(c.idleMinutes * 60000LL);
+    channel_->CheckTimers();
+    EXPECT_EQ(recorder_.events, c.event[0] == 0 ? std::vector<std::string>{} : std::vector<std::string>{c.event});
+  }
+}
+
+// The first cycle after the start: the record is compared with the links
+// the TNC really holds.
+TEST_F(ChannelLink, StartupCheckFindsLostAndNewLinks) {
+  // Only this check's own messages are kept (the users' part may show its
+  // own on the way).
+  std::vector<std::string> shown;
+  SetMessageDisplay([&](std::string_view t) {
+    for (const char* mine : {"lost", "found", "checked"}) {
+      if (t.substr(0, std::string_view(mine).size()) == mine) shown.emplace_back(t);
+    }
+  });
+  shown.clear();
+  ASSERT_EQ(TheCatalog().OpenBytes(testing::CompileOrFail(
+                "message 202 = lost %6\nmessage 203 = found %6\nmessage 204 = checked\n")),
+            MessageCatalog::kOpened);
+
+  // The record says DL2BBB is connected (from the state file), the TNC has
+  // no link: the connection is booked as ended.
+  channel_->remoteCall = "DL2BBB";
+  LoadUser("DL2BBB", channel_->user);
+  TheChannelTable().StartupCheck(1);
+  EXPECT_FALSE(channel_->IsConnected());
+  EXPECT_NE(UserFile().find("totalconn=6"), std::string::npos) << UserFile();
+  EXPECT_EQ(shown, (std::vector<std::string>{"lost DL2BBB", "checked"}));
+
+  // A link the TNC made while the station did not run: Connected, as an
+  // outgoing link, with the caller's user file.
+  shown.clear();
+  tnc::Command(*remote_, 1, "C DL1ABC");
+  for (int i = 0; i < 50 && channel_->TncRemoteCall().empty(); ++i) {
+    clock_.AdvanceMs(100);
+    tnc::Command(*remote_, 0, "@B");
+    tnc::Command(*channel_->Port(), 0, "@B");
+  }
+  ASSERT_FALSE(channel_->TncRemoteCall().empty());
+  channel_->StartupCheck();
+  EXPECT_EQ(UserBaseCall(channel_->remoteCall), "DL2BBB");
+  EXPECT_EQ(channel_->direction, kOutgoing);
+  EXPECT_EQ(channel_->user.name, "Bob");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].substr(0, 12), "found DL2BBB");
+  TheChannelTable().StartupCheck(1);  // message 204 only once
+  EXPECT_EQ(shown.size(), 1u);
+
+  // The same link on both sides changes nothing; a record linked on
+  // through a node keeps its own call.
+  shown.clear();
+  const std::string call = channel_->remoteCall;
+  channel_->StartupCheck();
+  EXPECT_EQ(channel_->remoteCall, call);
+  channel_->remoteCall = "DL9NOD";
+  channel_->levelCap = '3';
+  channel_->StartupCheck();
+  EXPECT_EQ(channel_->remoteCall, "DL9NOD");
+  EXPECT_TRUE(shown.empty());
+  SetMessageDisplay(nullptr);
+  TheCatalog().Close();
 }
 
 }  // namespace

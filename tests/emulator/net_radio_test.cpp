@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 
 #include "emulator/kiss.h"
@@ -140,58 +141,109 @@ TEST(NetRadioTest, KissOverTcpAgainstAPeer) {
   close(server);
 }
 
+// A KISS modem on a local socket, read as the test's clock is moved by hand.
+class KissPeerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qx::platform::SetClock(&clock_);
+    server_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(server_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    socklen_t len = sizeof addr;
+    getsockname(server_, reinterpret_cast<sockaddr*>(&addr), &len);
+    listen(server_, 1);
+    tnc_ = std::make_unique<Tnc>(Config("DL1ABC"), MakeKissTcpRadio("127.0.0.1", ntohs(addr.sin_port)));
+    host_ = std::make_unique<HostClient>(*tnc_);
+    host_->EnterHost();
+    ASSERT_TRUE(Pump({tnc_.get()}, [&] { Read(); return KissFrames(got_).size() >= 4; }, 3000));
+  }
+  void TearDown() override {
+    host_.reset();
+    tnc_.reset();
+    if (peer_ >= 0) close(peer_);
+    close(server_);
+    qx::platform::SetClock(nullptr);
+  }
+  void Read() {
+    if (peer_ < 0) {
+      pollfd p{server_, POLLIN, 0};
+      if (poll(&p, 1, 0) > 0) peer_ = accept(server_, nullptr, nullptr);
+      return;
+    }
+    std::uint8_t buf[1024];
+    pollfd p{peer_, POLLIN, 0};
+    while (poll(&p, 1, 0) > 0) {
+      ssize_t n = read(peer_, buf, sizeof buf);
+      if (n <= 0) break;
+      got_.insert(got_.end(), buf, buf + n);
+    }
+  }
+  // The AX.25 frames the TNC has given the modem so far.
+  std::vector<Ax25Frame> Sent(FrameType type) {
+    Read();
+    std::vector<Ax25Frame> out;
+    for (const Bytes& f : KissFrames(got_)) {
+      auto frame = f.size() > 1 && f[0] == 0 ? DecodeFrame(f.data() + 1, f.size() - 1) : std::nullopt;
+      if (frame && frame->Type() == type) out.push_back(*frame);
+    }
+    return out;
+  }
+  void FromAir(std::uint8_t control, std::size_t infoBytes = 0) {
+    Ax25Frame f;
+    ParseCall("DL1ABC", &f.destination);
+    ParseCall("DL2BBB", &f.source);
+    f.SetCommand(true);
+    f.control = control;
+    f.info = Bytes(infoBytes, 'x');
+    Bytes wire = kiss::EncodeData(EncodeFrame(f));
+    ASSERT_EQ(write(peer_, wire.data(), wire.size()), static_cast<ssize_t>(wire.size()));
+  }
+  // Gives the TNC real time to read the socket; the clock stands still.
+  void Settle() { Pump({tnc_.get()}, [] { return false; }, 50); }
+
+  qx::platform::FakeClock clock_;
+  int server_ = -1;
+  int peer_ = -1;
+  Bytes got_;
+  std::unique_ptr<Tnc> tnc_;
+  std::unique_ptr<HostClient> host_;
+};
+
 // A KISS modem takes a frame at once but needs its air time to send it; T1
 // runs from the estimated end of the transmission, or a slow channel would
 // see every frame retried while it is still going out.
-TEST(NetRadioTest, KissT1CountsTheAirTimeOfQueuedFrames) {
-  qx::platform::FakeClock clock;
-  qx::platform::SetClock(&clock);
-  int server = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  socklen_t len = sizeof addr;
-  getsockname(server, reinterpret_cast<sockaddr*>(&addr), &len);
-  listen(server, 1);
-  {
-    Tnc tnc(Config("DL1ABC"), MakeKissTcpRadio("127.0.0.1", ntohs(addr.sin_port)));
-    HostClient host(tnc);
-    host.EnterHost();
-    int peer = -1;
-    Bytes got;
-    auto sabms = [&] {
-      if (peer < 0) {
-        pollfd p{server, POLLIN, 0};
-        if (poll(&p, 1, 0) > 0) peer = accept(server, nullptr, nullptr);
-      } else {
-        std::uint8_t buf[1024];
-        pollfd p{peer, POLLIN, 0};
-        while (poll(&p, 1, 0) > 0) {
-          ssize_t n = read(peer, buf, sizeof buf);
-          if (n <= 0) break;
-          got.insert(got.end(), buf, buf + n);
-        }
-      }
-      int n = 0;
-      for (const Bytes& f : KissFrames(got)) {
-        auto frame = f.size() > 1 && f[0] == 0 ? DecodeFrame(f.data() + 1, f.size() - 1) : std::nullopt;
-        n += frame && frame->Type() == FrameType::kSABM ? 1 : 0;
-      }
-      return n;
-    };
-    ASSERT_TRUE(Pump({&tnc}, [&] { sabms(); return KissFrames(got).size() >= 4; }, 3000));
-    ASSERT_EQ(host.Command(1, "C DL2BBB").code, 0);
-    ASSERT_TRUE(Pump({&tnc}, [&] { return sabms() == 1; }, 3000));
-    // TX delay 250 ms and a 15-byte frame at 1200 bit/s: T1 ends about 380 ms after frack.
-    clock.AdvanceMs(4300);
-    EXPECT_FALSE(Pump({&tnc}, [&] { return sabms() > 1; }, 100)) << "T1 ran out before the frame was sent";
-    clock.AdvanceMs(200);
-    EXPECT_TRUE(Pump({&tnc}, [&] { return sabms() == 2; }, 3000));
-    if (peer >= 0) close(peer);
+TEST_F(KissPeerTest, T1CountsTheAirTimeOfQueuedFrames) {
+  ASSERT_EQ(host_->Command(1, "C DL2BBB").code, 0);
+  ASSERT_TRUE(Pump({tnc_.get()}, [&] { return Sent(FrameType::kSABM).size() == 1; }, 3000));
+  // TX delay 250 ms and a 15-byte frame at 1200 bit/s: T1 ends about 380 ms after frack.
+  clock_.AdvanceMs(4300);
+  Settle();
+  EXPECT_EQ(Sent(FrameType::kSABM).size(), 1u) << "T1 ran out before the frame was sent";
+  clock_.AdvanceMs(200);
+  EXPECT_TRUE(Pump({tnc_.get()}, [&] { return Sent(FrameType::kSABM).size() == 2; }, 3000));
+}
+
+// A peer that sends its window in one transmission gets one RR after it,
+// not one per frame (a KISS modem would send each queued RR in turn).
+TEST_F(KissPeerTest, ABurstOfLongFramesIsAcknowledgedOnce) {
+  FromAir(ControlU(FrameType::kSABM, true));
+  ASSERT_TRUE(Pump({tnc_.get()}, [&] { return Sent(FrameType::kUA).size() == 1; }, 3000));
+  // 200 bytes at 1200 bit/s are about 1.5 s on the air: the next frame of the burst ends that much later.
+  for (int ns = 0; ns < 3; ++ns) {
+    FromAir(ControlI(0, ns, false), 200);
+    Settle();
+    clock_.AdvanceMs(1500);
+    Settle();
   }
-  close(server);
-  qx::platform::SetClock(nullptr);
+  EXPECT_TRUE(Sent(FrameType::kRR).empty()) << "acknowledged in the middle of the burst";
+  clock_.AdvanceMs(600);
+  ASSERT_TRUE(Pump({tnc_.get()}, [&] { return !Sent(FrameType::kRR).empty(); }, 3000));
+  std::vector<Ax25Frame> rr = Sent(FrameType::kRR);
+  ASSERT_EQ(rr.size(), 1u);
+  EXPECT_EQ(rr[0].Nr(), 3);
+  EXPECT_FALSE(rr[0].IsCommand());
 }
 
 TEST(NetRadioTest, Ax25OverUdpBetweenTwoEmulators) {

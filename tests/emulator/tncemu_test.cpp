@@ -34,9 +34,7 @@ std::int64_t Now() {
 class TncemuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* bin = std::getenv("QX_BINARY_DIR");
-    ASSERT_NE(bin, nullptr) << "QX_BINARY_DIR is not set";
-    std::string program = std::string(bin) + "/emulator/tncemu";
+    std::string program = QX_TNCEMU_PATH;
     dir_ = std::filesystem::temp_directory_path() / ("tncemu_test." + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
     std::string stations = (dir_ / "stations.sim").string();

@@ -23,7 +23,7 @@ TEST(ColourKeysTest, AAndZStepTheAttributeSAndXTheBackground) {
     EXPECT_EQ(StepColour(ColourAction(c.key), v), c.changed) << char(c.key) << " on " << int(c.before);
     EXPECT_EQ(v, c.after) << char(c.key) << " on " << int(c.before);
   }
-  for (int k : {'b', 'q', '[', '`', key::Alt('a'), 0, 300}) EXPECT_EQ(ColourAction(k), 0) << k;
+  for (int k : std::initializer_list<int>{'b', 'q', '[', '`', key::Alt('a'), 0, 300}) EXPECT_EQ(ColourAction(k), 0) << k;
 }
 
 TEST(ColourKeysTest, AnItemShowsItsLabelForegroundAndBackground) {

@@ -137,6 +137,42 @@ TEST_F(LayoutStoreTest, AMissingOrShortFileChangesNothing) {
   EXPECT_NE(LayoutErrorText(LayoutRead::kShort, "C:\\QX\\QX.scr").find("C:\\QX\\QX.scr"), std::string::npos);
 }
 
+TEST(LayoutFitTest, AFiftyRowLayoutOnATwentyFiveRowTerminalGetsTheGeometryOfTheseRows) {
+  platform::Poller poller;
+  tk::HeadlessBackend display{25};
+  tk::Toolkit tk{display, poller};
+  StationBuffers buffers;
+  ScreenColours colours;
+  WindowLayout windows{tk, buffers, colours};
+  windows.SetClock(nullptr);
+  ScreenLayouts layouts{tk, windows, colours};
+  char pattern[] = "/tmp/qx-layouts-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  fs::create_directories(std::string(pattern) + "/QX");
+  dos::MapDrive('C', pattern);
+  StoredLayout l;
+  l.screenColours = colours.Entries();
+  l.screenColours[13] = 0x1E;
+  l.values = DefaultLayout(50);
+  l.values.windowCount = 3;
+  l.values.contentCodes = {2, 101, 201, 1};
+  std::ofstream(std::string(pattern) + "/QX/QX.scr", std::ios::binary) << EncodeLayout(l);
+  layouts.SetName("QX");
+  layouts.StartScreen();
+  const LayoutValues& v = windows.Current();
+  EXPECT_EQ(v.statusRow, DefaultLayout(25).statusRow);
+  EXPECT_TRUE(InputAreaFits(v, 25));
+  EXPECT_EQ(v.windowCount, 3);
+  EXPECT_EQ(windows.Slot(1).Code(), 2);
+  EXPECT_EQ(colours[14], 0x1E);
+  dos::UnmapDrive('C');
+  fs::remove_all(pattern);
+}
+
+TEST_F(LayoutStoreTest, AMissingLayoutAtStartEndsTheStationWithItsPath) {
+  EXPECT_EXIT(layouts.StartScreen(), ::testing::ExitedWithCode(1), "C:.QX.QX.scr");
+}
+
 TEST_F(LayoutStoreTest, ALayoutThatCannotBeCreatedIsAFailure) {
   layouts.SetDirectory("C:\\MISSING");
   EXPECT_FALSE(layouts.SaveLayout());

@@ -39,7 +39,7 @@ namespace key = tk::key;
 class StationBuffers : public WindowContents {
  public:
   StationBuffers() {
-    for (int c : {1, 2, 3, 4, 101, kHeardListCode, kHistoryCode, kTimedTextsCode, kTrafficLogCode, kConsoleCode,
+    for (int c : std::initializer_list<int>{1, 2, 3, 4, 101, kHeardListCode, kHistoryCode, kTimedTextsCode, kTrafficLogCode, kConsoleCode,
                   kNotepadCode}) {
       auto b = std::make_unique<channel::DisplayBuffer>(200, 1u << 20);
       b->ContentCode = static_cast<std::uint8_t>(c);
@@ -91,6 +91,7 @@ class LayoutsTest : public ::testing::Test {
     ASSERT_EQ(TheCatalog().OpenBytes(lng), MessageCatalog::kOpened);
     tk.Input().SetIdle([this] { return NextStep(); });
     windows.SetClock(nullptr);
+    Put("QX/FASTDIR.LST", "Station=C:\\QX\r\n");
     layouts.SetDirectory("C:\\QX");
     layouts.SetName("QX");
   }
@@ -127,7 +128,9 @@ class LayoutsTest : public ::testing::Test {
     }
     Step s = std::move(steps_.front());
     steps_.pop_front();
-    if (!s.expect.empty()) EXPECT_TRUE(OnScreen(s.expect)) << "not on screen: \"" << s.expect << "\"";
+    if (!s.expect.empty()) {
+      EXPECT_TRUE(OnScreen(s.expect)) << "not on screen: \"" << s.expect << "\"";
+    }
     if (s.check) s.check();
     for (int k : s.keys) tk.Input().Push(k);
     return true;

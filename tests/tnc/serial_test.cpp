@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <string>
@@ -75,7 +76,7 @@ class SerialPty : public ::testing::Test {
   }
   void TearDown() override {
     CloseAllPorts();
-    close(master_);
+    if (master_ >= 0) close(master_);
   }
   std::string ReadMaster(std::size_t n) {
     std::string out;
@@ -119,6 +120,34 @@ TEST_F(SerialPty, AFullReceiveRingLeavesTheRestWaiting) {
   while (WaitReceived(2, 200)) got.push_back(static_cast<char>(ReadByte(2)));
   EXPECT_EQ(got, data);
   EXPECT_EQ(PortStatus(2) & kReceiveLost, 0);
+}
+
+double ThreadCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Waits sleep: on a line that hung up while the ring was full (the hang-up
+// is reported by every poll), and while a block is awaited on a lost line.
+TEST_F(SerialPty, WaitsSleepInPoll) {
+  ASSERT_TRUE(OpenPort(2, 8, 8));
+  SetLine(2, 115200, 8, 'N', 1);
+  ASSERT_EQ(write(master_, "0123456789abcdefghij", 20), 20);
+  EXPECT_TRUE(WaitReceived(2, 200, 8));  // the ring fills
+  close(master_);
+  master_ = -1;  // the far end is gone: hang-up on every poll
+  double cpu = ThreadCpuSeconds();
+  Sleep(300);
+  EXPECT_FALSE(WaitReceived(3, 10));
+  EXPECT_LT(ThreadCpuSeconds() - cpu, 0.1);
+  std::string got;
+  while (WaitReceived(2, 50)) got.push_back(static_cast<char>(ReadByte(2)));
+  EXPECT_EQ(got.substr(0, 8), "01234567");  // what came before is kept
+  cpu = ThreadCpuSeconds();
+  EXPECT_FALSE(WaitReceived(2, 300, 40));
+  EXPECT_LT(ThreadCpuSeconds() - cpu, 0.1);
 }
 
 TEST(Serial, ClosedOrUnknownPortsDoNothing) {

@@ -1,0 +1,58 @@
+// The station program: the command line, the terminal, then start-up, main
+// loop and shutdown; the exit code tells the outer start procedure why the
+// station ended.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/command_line.h"
+#include "core/exit_reports.h"
+#include "core/station_run.h"
+#include "platform/dos.h"
+#include "platform/heap.h"
+#include "platform/poller.h"
+#include "platform/sound.h"
+#include "toolkit/terminal_backend.h"
+#include "toolkit/toolkit.h"
+
+int main(int argc, char** argv) {
+  using namespace qx;
+  const core::CommandLine line = core::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!line.error.empty()) {
+    std::fprintf(stderr, "qx: %s\n\n%s", line.error.c_str(), core::UsageText().c_str());
+    return core::kExitFatal;
+  }
+  if (line.help) {
+    std::fputs(core::UsageText().c_str(), stdout);
+    return core::kExitNormal;
+  }
+  if (line.version) {
+    std::fputs(core::VersionText().c_str(), stdout);
+    return core::kExitNormal;
+  }
+  dos::MapDrivesFromEnvironment();
+  for (const std::string& d : line.drives) dos::MapDriveOption(d);
+  if (line.heapKb != 0) platform::TheHeap().Resize(line.heapKb * 1024u);
+  core::InstallExitHandlers();
+
+  platform::Poller& poller = platform::ThePoller();
+  tk::TerminalBackend terminal(poller);
+  if (!terminal.Ok()) {
+    std::fprintf(stderr, "qx: %s\n", terminal.Error().c_str());
+    return core::kExitFatal;
+  }
+  core::SetScreenRelease([&terminal] { terminal.Close(); });
+  tk::Toolkit tk(terminal, poller);
+  std::unique_ptr<platform::SoundSink> sink = platform::OpenSoundSink();
+
+  int exitCode = core::kExitNormal;
+  {
+    core::StationRun run(tk, *sink);
+    run.StartUp(line.configName);
+    run.FinishScreen();
+    exitCode = run.Shutdown(run.MainLoop());
+  }
+  core::SetScreenRelease({});
+  terminal.Close();
+  return exitCode;
+}

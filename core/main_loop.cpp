@@ -1,0 +1,207 @@
+#include <array>
+#include <random>
+
+#include "channel/channel_table.h"
+#include "channel/input_line.h"
+#include "core/station_run.h"
+#include "messages/language_ui.h"
+#include "messages/message_catalog.h"
+#include "messages/message_display.h"
+#include "messages/text_numbers.h"
+#include "screen/clock_face.h"
+#include "screen/window_layout.h"
+#include "tnc/poll_cycle.h"
+#include "toolkit/key_codes.h"
+#include "toolkit/toolkit.h"
+
+namespace qx::core {
+namespace {
+
+namespace key = tk::key;
+
+constexpr int kBackQuote = 96;
+constexpr int kTilde = 126;
+constexpr int kAltC = 302;
+constexpr int kScreensaverKey = 15;
+
+// The station-wide keys; every other key goes to the focused window.
+struct StationKey {
+  int code;
+  bool (*act)(StationRun& run, int code);  // false ends the main loop
+};
+
+screen::WindowLayout& Layout(StationRun& r) { return *r.TheStation().layout; }
+
+bool NextWindow(StationRun& r, int) {
+  Layout(r).FocusNext();
+  return true;
+}
+bool ToggleOperator(StationRun& r, int) {
+  r.Scheduler().ToggleOperator();
+  Layout(r).RedrawStatus();
+  return true;
+}
+bool EditInputArea(StationRun& r, int) {
+  Layout(r).EditInputArea();
+  return true;
+}
+bool ResetNotice(StationRun& r, int) {
+  r.TheStation().notices->ResetTimer();
+  return true;
+}
+bool TestNotice(StationRun&, int) {
+  static std::minstd_rand random{std::random_device{}()};
+  Display("testing ! " + std::to_string(random() % 1000));
+  return true;
+}
+bool Leave(StationRun& r, int) { return !r.LeaveAsked(); }
+bool MoveElement(StationRun& r, int code) {
+  Layout(r).MoveLayoutElement(code);
+  return true;
+}
+bool AddWindow(StationRun& r, int) {
+  Layout(r).AddWindow();
+  return true;
+}
+bool RemoveWindow(StationRun& r, int) {
+  Layout(r).RemoveWindow();
+  return true;
+}
+
+constexpr std::array<StationKey, 16> kStationKeys{{
+    {key::kTab, NextWindow},
+    {key::Ctrl('q'), ToggleOperator},
+    {key::Ctrl('t'), EditInputArea},
+    {kBackQuote, ResetNotice},
+    {kTilde, TestNotice},
+    {key::Alt('x'), Leave},
+    {key::kCtrlEnd, MoveElement},
+    {key::kCtrlPgDn, MoveElement},
+    {key::kCtrlHome, MoveElement},
+    {key::kCtrlPgUp, MoveElement},
+    {key::kUp + key::kShiftOffset, MoveElement},
+    {key::kLeft + key::kShiftOffset, MoveElement},
+    {key::kRight + key::kShiftOffset, MoveElement},
+    {key::kDown + key::kShiftOffset, MoveElement},
+    {key::kCtrlIns, AddWindow},
+    {key::kCtrlDel, RemoveWindow},
+}};
+
+}  // namespace
+
+bool LeaveAnswer(int answer, bool& modified, const std::function<bool()>& saveAs) {
+  switch (answer) {
+    case text::kAnswerFirst: return saveAs && saveAs();
+    case text::kAnswerFirst + 1:
+      modified = false;
+      return true;
+    case text::kAnswerFirst + 3: return false;
+    default: return true;
+  }
+}
+
+bool StationRun::LeaveAsked() {
+  Station& s = station_;
+  if (!s.notepadModified) return true;
+  const int answer = Ask(text::kQstLeaveWithNotepad, s.notepadFileName);
+  // The notepad's own save is not built yet: saving cannot succeed, so
+  // the first answer keeps the station running and nothing is lost.
+  return LeaveAnswer(answer, s.notepadModified, {});
+}
+
+int StationRun::MouseHit(int code) {
+  screen::WindowLayout& layout = *station_.layout;
+  const tk::KeyEvent& e = tk_.Input().Last();
+  if (const int w = layout.WindowAt(e.x, e.y); w != 0) layout.FocusWindow(w);
+  if (code == key::kDoubleLeft) return kAltC;
+  const int channels = channel::TheChannelTable().Count();
+  const int barRow = layout.Current().barRow;
+  for (int i = 1; i <= channels; ++i) {
+    const int row = barRow + (i - 1) / 10;
+    const int x1 = (i - 1) % 10 * 8 + 1;
+    if (e.y == row && e.x >= x1 && e.x < x1 + 8) {
+      layout.Attach(layout.FocusedWindow(), channel::TheChannelTable().Channel(i));
+      return key::kMouseLeft;
+    }
+  }
+  return 0;
+}
+
+bool StationRun::Dispatch(int code) {
+  idle_.KeyRead(code);
+  if (code == key::kMouseLeft || code == key::kDoubleLeft) {
+    code = MouseHit(code);
+    if (code == 0 || code == key::kMouseLeft) return true;
+  }
+  for (const StationKey& k : kStationKeys)
+    if (k.code == code) return k.act(*this, code);
+  screen::WindowLayout& layout = *station_.layout;
+  if (code != key::kNone) layout.WindowKey(layout.FocusedWindow(), code);
+  return true;
+}
+
+int StationRun::MainLoop() {
+  for (;;) {
+    if (requestedExit_ >= 0) return requestedExit_;
+    tk_.Screen().ShowCursor(true);
+    const int code = tk_.Input().GetKey();
+    tk_.Screen().ShowCursor(false);
+    if (requestedExit_ >= 0) return requestedExit_;
+    station_.layout->SetActivity(screen::Activity::kKey);
+    if (!Dispatch(code)) return kExitNormal;
+  }
+}
+
+// --- IdleTargets ----------------------------------------------------------------
+
+bool StationRun::KeyWaiting() { return tk_.Input().KeyWaiting(); }
+
+void StationRun::SetBusy(bool busy) {
+  station_.layout->SetActivity(busy ? screen::Activity::kBusy : screen::Activity::kIdle);
+}
+
+bool StationRun::RePoll() { return station_.poll.RePoll(); }
+bool StationRun::PendingData() { return tnc::PendingData() != tnc::kNoPending; }
+void StationRun::AgeDisplay() { station_.notices->AgeDisplay(); }
+// The console channel is not built yet; its buffer only shows what the
+// station writes there.
+void StationRun::PollConsole() {}
+int StationRun::WindowCount() { return station_.layout->WindowCount(); }
+void StationRun::RefreshIfNew(int window) { station_.layout->RefreshIfNew(window); }
+
+void StationRun::ClearNewText(int window) {
+  if (window < 1 || window > station_.layout->WindowCount()) return;
+  if (channel::DisplayBuffer* b = station_.layout->Slot(window).Buffer()) b->newText = false;
+}
+
+bool StationRun::FirstCycleDone() { return station_.poll.FirstCycleDone(); }
+
+void StationRun::PollCycle(std::uint32_t ticks) {
+  station_.poll.PollCycle(ticks);
+}
+
+void StationRun::RedrawStatus() {
+  station_.layout->SwitchQrl();
+  station_.layout->RedrawStatus();
+}
+
+void StationRun::RefreshWindow(int window) { station_.layout->RefreshWindow(window); }
+
+// Heard-list aging, the console's and spy slots' timers and the timed texts
+// join here as those parts are built.
+void StationRun::MinuteJobs() {
+  screen::TheClockDisplay().DrawClock(tk_);
+  channel::TheChannelTable().CheckTimers();
+}
+
+// No screensaver is built yet: Ctrl-O would reach the focused window.
+void StationRun::ScreensaverKey() {}
+
+bool StationRun::ChannelBarDirty() { return station_.layout->channelBarDirty; }
+
+void StationRun::RedrawChannelBar() {
+  station_.layout->RedrawChannelBar();
+  station_.layout->channelBarDirty = false;
+}
+
+}  // namespace qx::core

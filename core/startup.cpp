@@ -1,0 +1,285 @@
+#include <string>
+
+#include "channel/channel_record.h"
+#include "channel/channel_table.h"
+#include "channel/input_line.h"
+#include "compress/table_loader.h"
+#include "core/exit_reports.h"
+#include "core/fatal.h"
+#include "core/state_files.h"
+#include "core/station_run.h"
+#include "messages/message_catalog.h"
+#include "messages/message_display.h"
+#include "picker/picker_setup.h"
+#include "platform/dos.h"
+#include "platform/heap.h"
+#include "platform/sound.h"
+#include "platform/text_file.h"
+#include "screen/acoustic_signals.h"
+#include "screen/clock_face.h"
+#include "screen/display.h"
+#include "screen/font_file.h"
+#include "screen/palette_fades.h"
+#include "screen/screen_colours.h"
+#include "screen/tick_service.h"
+#include "screen/window_layout.h"
+#include "settings/key_file.h"
+#include "tnc/emulator_port.h"
+#include "tnc/link_hooks.h"
+#include "tnc/link_start.h"
+#include "tnc/port_buffer.h"
+#include "toolkit/toolkit.h"
+#include "users/user_database.h"
+
+namespace qx::core {
+namespace {
+
+constexpr const char* kStartBox = "QXSTART.QX";
+constexpr std::size_t kLanguageNameWidth = 8;
+
+std::uint32_t FreeHeap() { return platform::TheHeap().Free(); }
+
+}  // namespace
+
+StationRun::StationRun(tk::Toolkit& tk, platform::SoundSink& sink)
+    : tk_(tk), sink_(sink), station_(tk), idle_(*this, schedulerSettings_), progress_(tk.Screen(), &FreeHeap) {}
+
+StationRun::~StationRun() {
+  if (deadlineId_ >= 0) tk_.Input().RemoveDeadline(deadlineId_);
+  tk_.Input().SetIdle({});
+  tnc::TheLinkHooks() = tnc::LinkHooks{};
+  platform::TheHeap().SetErrorHandler({});
+}
+
+std::string StationRun::StationPath(const std::string& name) const {
+  return station_.settings.stationDirectory + "\\" + name;
+}
+
+void StationRun::InstallLinkHooks() {
+  tnc::LinkHooks& h = tnc::TheLinkHooks();
+  h.writeProgress = [this](std::string_view text) {
+    progress_.Write(text);
+    tk_.Flush();
+  };
+  h.progressBack = [this](int columns) { progress_.Back(columns); };
+  h.keyWaiting = [this] { return tk_.Input().KeyWaiting(); };
+  h.takeKey = [this]() -> std::optional<int> {
+    if (!tk_.Input().KeyWaiting()) return std::nullopt;
+    return tk_.Input().GetKey();
+  };
+  h.showCentreBar = [this](std::string_view text) {
+    if (screenUp_ && station_.layout) station_.layout->ShowCentreBar(text);
+    tk_.Flush();
+  };
+  h.hideCentreBar = [this] {
+    if (screenUp_ && station_.layout) station_.layout->HideCentreBar();
+    tk_.Flush();
+  };
+  h.requestShutdown = [this](int exitCode) {
+    if (requestedExit_ < 0) requestedExit_ = exitCode;
+    tk_.Input().Push(tk::KeyEvent{0});  // wakes the key wait
+  };
+}
+
+// The settings file is read here only for its language line; the rest of
+// it is read once the language is open.
+std::string StationRun::LanguageName() {
+  const StationSettings& s = station_.settings;
+  platform::TextReader file;
+  if (file.Open(s.SettingsPath()) != 0) Fatal("Error loading config file:" + s.configName);
+  std::string line;
+  while (file.ReadLine(&line, 255)) {
+    if (line.rfind("language=", 0) != 0) continue;
+    std::string name = line.substr(9, kLanguageNameWidth);
+    if (!name.empty()) return name;
+    break;
+  }
+  Fatal("Setting \"language=...\" not found in " + s.configName);
+}
+
+void StationRun::MakeDirectories() {
+  StationSettings& s = station_.settings;
+  if (!dos::DirectoryExists(s.stationDirectory) && dos::MakeDirectory(s.stationDirectory) == 0) progress_.Write(".");
+  for (const std::string* name : {&s.textDirectory, &s.sevenPlusDirectory, &s.spyDirectory, &s.fileArea, &s.logDirectory}) {
+    const std::string path = s.Subdirectory(*name);
+    if (!dos::DirectoryExists(path) && dos::MakeDirectory(path) == 0) progress_.Write(".");
+  }
+}
+
+void StationRun::ReadStationSettings() {
+  StationSettings& s = station_.settings;
+  StationConfig& c = station_.config;
+  tnc::InstallEmulatorFactory(s.stationDirectory);
+  TheUserDatabase().SetUsersDirectory(UsersDirectoryPath(s.stationDirectory, s.usersDirectory));
+  channel::SetLogDirectory(s.Subdirectory(s.logDirectory));
+  SetPickerListDirectory(s.stationDirectory);
+  ReadSettings(s, c, &station_);
+  station_.ConnectLink();
+  for (int n = 1; n <= channel::TheChannelTable().Count(); ++n)
+    channel::TheChannelTable().Channel(n)->commandLead = s.commandLead;
+
+  screen::TheSignals().LoadFrom(c);
+  station_.notices->SetDisplayMode(c.MsgBar);
+  station_.notices->SetWaitTicks(c.MsgWait);
+  tnc::TheMonitorSettings().MonRepeat = s.MonRepeat;
+  tnc::TheMonitorSettings().MonShowTX = s.MonShowTX;
+  station_.layout->SetBarNames(!s.channelBarStyle);
+  schedulerSettings_.updateinterval = s.updateinterval;
+  schedulerSettings_.screensaver = s.screensaver;
+  schedulerSettings_.sysop_autothere = s.sysop_autothere;
+  schedulerSettings_.sysop_timeleave = s.sysop_timeleave;
+}
+
+void StationRun::ReadLayout() {
+  const std::string path = LayoutPath(station_.settings.stationDirectory, station_.settings.layoutName);
+  LayoutFile& l = station_.layoutFile;
+  if (const int error = LoadLayout(path, &l); error != 0)
+    RunTimeError("I/O error " + std::to_string(error) + " reading " + path, kExitFatal);
+  screen::TheScreenColours().Entries() = l.screenColours;
+  tk_.Colours() = l.toolkitColours;
+}
+
+void StationRun::ShareBudget() {
+  StationSettings& s = station_.settings;
+  s.vMembuff = static_cast<std::int32_t>(std::min<std::uint32_t>(platform::TheHeap().Free(), INT32_MAX));
+  const std::vector<BudgetedBuffer> list = station_.Budgeted();
+  s.sizeTotal = SizeTotal(list);
+  ShareMemory(s.vMembuff, s.sizeTotal, list);
+  guard_.vMembuff = &s.vMembuff;
+  guard_.startMemory = startMemory_;
+  guard_.buffers = [this] { return station_.Budgeted(); };
+  guard_.saveState = [] { TheStateFiles().SaveState({}); };
+  guard_.report = [](const std::vector<std::string>& lines) { OutOfMemoryReport(lines); };
+}
+
+void StationRun::StartTncLink() {
+  tnc::LinkStart start;
+  start.stationDirectory = station_.settings.stationDirectory;
+  for (int n = 1; n <= channel::TheChannelTable().Count(); ++n) {
+    channel::ChannelRecord* c = channel::TheChannelTable().Channel(n);
+    start.channels.push_back({c->Port(), c->tncChannel});
+  }
+  start.sendIdentities = [this] {
+    for (auto& p : station_.portBuffers) p->PortIdentity();
+    for (int n = 1; n <= channel::TheChannelTable().Count(); ++n) channel::TheChannelTable().Channel(n)->SetMyCall();
+  };
+  tnc::StartLink(tnc::ThePortTable(), start);
+}
+
+void StationRun::StartUp(const std::string& configName) {
+  platform::Heap& heap = platform::TheHeap();
+  StationSettings& s = station_.settings;
+  // 1: the plain reports, the start-up heap check, strict settings keys.
+  progress_.succeeded = true;
+  startMemory_ = heap.Free();
+  SetExitReport(ExitReport::kPlain);
+  heap.SetErrorHandler([&heap](std::uint32_t request) { return StartupHeapCheck(heap, request); });
+  TheKeyFile().SetStrict(true);
+  InstallLinkHooks();
+  // 2, 3: the clock, the speaker, the settings' defaults and the config name.
+  sink_.ToneOff();
+  if (!configName.empty()) s.configName = configName;
+  // 4, 5: the start screen and the start box.
+  progress_.Begin(TitleLine());
+  progress_.WriteLine();
+  progress_.WriteLine("PROTECTED MODE:" + std::to_string(startMemory_ / 1024) + "KB free.");
+  progress_.Write("INIT_Startup...");
+  progress_.ShowBox(StationPath(kStartBox), kStartBox);
+  tk_.Flush();
+  // 6: the scheduler's start values.
+  idle_.Start();
+  // 7, 8: the language.
+  const std::string language = LanguageName();
+  progress_.Write(language + ".LNG");
+  TheCatalog().OpenCatalog(StationPath(language + ".lng"));
+  tk_.SetMessageLookup([](int n) { return MessageText(n); });
+  progress_.ProgressStep();
+  // 9: directories.
+  MakeDirectories();
+  progress_.ProgressStep();
+  // 10: the Huffman code.
+  progress_.Write("HUFFMAN.TBL");
+  compress::LoadCodeTable(StationPath("HUFFMAN.TBL"));
+  progress_.ProgressStep();
+  tk_.Flush();
+  // 11, 12: the station's buffers, the message display, the window layer.
+  std::uint32_t before = heap.Free();
+  station_.BuildBuffers();
+  progress_.Write(std::to_string(before - std::min(before, heap.Free())) + " bytes");
+  progress_.ProgressStep();
+  before = heap.Free();
+  station_.BuildWindows();
+  progress_.Write(std::to_string(before - std::min(before, heap.Free())) + " bytes");
+  progress_.ProgressStep();
+  // 13: the settings, with the ports, channels and port buffers.
+  progress_.Write(s.configName + ".INI");
+  tk_.Flush();
+  ReadStationSettings();
+  progress_.ProgressStep();
+  // 14: the layout.
+  progress_.Write(s.layoutName + ".SCR");
+  ReadLayout();
+  progress_.ProgressStep();
+  // 15: the memory budget.
+  ShareBudget();
+  progress_.ProgressStep();
+  // 16: the state files.
+  progress_.succeeded = TheStateFiles().LoadState();
+  progress_.ProgressStep();
+  progress_.succeeded = true;
+  tk_.Flush();
+  // 17..20: the TNCs into host mode, the tick, parameters, probes, calls.
+  StartTncLink();
+  progress_.ProgressStep();
+  screen::TheSignals().InstallTick(screen::TheTicks(), sink_);
+  screen::TheTicks().AttachTo(tk_);
+  progress_.ProgressStep();
+  // 21, 22: connection logs of the restored channels; no capture file is
+  // reopened; spy files.
+  for (int n = 1; n <= channel::TheChannelTable().Count(); ++n) {
+    channel::ChannelRecord* c = channel::TheChannelTable().Channel(n);
+    if (c->logOpen) c->ReopenLog();
+  }
+  for (auto& p : station_.portBuffers) p->logOpen = false;
+  progress_.ProgressStep();
+  progress_.ProgressStep();
+  // 23, 24.
+  progress_.Write(std::to_string((startMemory_ - std::min(startMemory_, heap.Free())) / 1024) + "kB used");
+  tk_.Flush();
+  heap.SetErrorHandler([this, &heap](std::uint32_t request) { return guard_.Handle(heap, request); });
+  TheKeyFile().SetStrict(false);
+}
+
+void StationRun::FinishScreen() {
+  StationSettings& s = station_.settings;
+  SetExitReport(ExitReport::kStatusSaving);
+  if (s.DoIntro) screen::TheIntroFade().Prepare(tk_, screen::TheTicks());
+  const screen::FontDescription font = screen::SetUpDisplay(tk_, s.DoIntro, StationPath(screen::kFontFileName));
+  screen::ClockDisplay& clock = screen::TheClockDisplay();
+  clock.SetFont(font);
+  const screen::LayoutValues v = station_.FittedLayout();
+  clock.SetPosition(v.clockColumn, v.clockRow);
+  screenUp_ = true;
+  channel::SetInputArea(&tk_.Screen(), &station_.layout->Current());
+  station_.layout->Start(v);
+  clock.DrawClock(tk_);
+  station_.layout->SetStatusFigures([this] {
+    screen::StatusFigures f;
+    f.detectBin = station_.settings.DetectBin;
+    f.detect7p = station_.settings.Detect7p;
+    f.operatorAway = !idle_.operatorPresent;
+    f.freeHeapBytes = platform::TheHeap().Free();
+    f.memoryLow = station_.settings.vMembuff < static_cast<std::int32_t>(startMemory_ / 2);
+    const std::int64_t disk = dos::DiskFree();
+    f.freeDiskKb = disk < 0 ? 0 : disk / 1024;
+    return f;
+  });
+  station_.layout->RedrawAll();
+  idle_.screensaverRunning = false;
+  tk_.Input().SetIdle([this] { return idle_.Idle(); });
+  deadlineId_ = tk_.Input().AddDeadline([this] { return idle_.NextDeadlineMs(); });
+  if (s.DoIntro) screen::TheIntroFade().Start();
+  tk_.Flush();
+}
+
+}  // namespace qx::core

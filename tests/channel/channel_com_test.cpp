@@ -1,0 +1,196 @@
+// Channels on a COM port: the standalone emulator `tncemu` on a
+// pseudo-terminal held to 38400 baud, its radio an AX.25-over-UDP link to a
+// second emulated TNC in the test, which plays the calling station.
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "channel/channel_table.h"
+#include "emulator/radio_spec.h"
+#include "emulator/tfpcx_driver.h"
+#include "gtest/gtest.h"
+#include "platform/dos.h"
+#include "platform/serial.h"
+#include "tests/channel/recorder.h"
+#include "tests/tnc/tncemu_process.h"
+#include "tnc/emulator_port.h"
+#include "tnc/host_mode.h"
+#include "tnc/link_hooks.h"
+#include "tnc/link_start.h"
+#include "users/user_database.h"
+
+namespace qx::channel {
+namespace {
+
+class ChannelCom : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/qx_chcom_XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    std::filesystem::create_directories(dir_ + "/QX/USERS");
+    std::filesystem::create_directories(dir_ + "/QX/QSO");
+    dos::MapDrive('C', dir_);
+    TheUserDatabase().SetUsersDirectory("C:\\QX\\USERS");
+    std::ofstream(dir_ + "/QX/USERS/DL2BBB.ini") << "name=Bob\r\nlevel=5\r\ntotalconn=5\r\ntotaltime=100\r\n";
+    SetChannelServices(&recorder_);
+    tnc::TheLinkHooks().showCentreBar = [this](std::string_view t) { bar_.emplace_back(t); };
+
+    // Two UDP ports of this process's own.
+    const int stationUdp = 30000 + (getpid() % 15000) * 2;
+    const int remoteUdp = stationUdp + 1;
+    emu_ = std::make_unique<tnc::testing::TncEmuProcess>(
+        tnc::testing::TncEmuProcess::Find(QX_TNCEMU), dir_ + "/com1",
+        std::vector<std::string>{"--pace", "--baud", "38400", "--channels", "4", "--call", "DL1ABC", "--radio",
+                                 "axudp " + std::to_string(stationUdp) + " 127.0.0.1:" + std::to_string(remoteUdp)});
+    ASSERT_TRUE(emu_->Start()) << tnc::testing::TncEmuProcess::Find(QX_TNCEMU);
+
+    SerialLineConfig line = SerialLineConfig::Default(1);
+    line.device = dir_ + "/com1";
+    line.parameters = "8 N 1 38400";
+    auto station = tnc::ConstructCom(1, line);
+    ASSERT_EQ(station->kind, tnc::kKindCom);
+    station->number = 1;
+    station->name = "com";
+    ASSERT_TRUE(tnc::Synchronise(*station));
+    station->resyncEnabled = true;
+    tnc::ThePortTable().Clear();
+    tnc::ThePortTable().Add(std::move(station));
+
+    emulator::RadioSpec spec;
+    std::string error;
+    ASSERT_TRUE(emulator::ParseRadioSpec(
+        "axudp " + std::to_string(remoteUdp) + " 127.0.0.1:" + std::to_string(stationUdp), &spec, &error));
+    auto radio = emulator::MakeRadio(spec, emulator::RadioContext{}, &error);
+    ASSERT_NE(radio, nullptr) << error;
+    emulator::TncConfig config;
+    config.channels = 4;
+    config.call = "DL2BBB";
+    remote_ = std::make_unique<tnc::TfpcxPort>(std::make_unique<tnc::EmulatorDriver>(
+        std::make_unique<emulator::TfpcxDriver>(std::make_unique<emulator::Tnc>(config, std::move(radio)))));
+    remote_->kind = tnc::kKindTfpcx;
+    ASSERT_TRUE(tnc::Synchronise(*remote_));
+
+    TheChannelTable().Clear();
+    ChannelConfig c;
+    c.number = 1;
+    c.port = 1;
+    c.tncChannel = 1;
+    c.myCall = "DL1ABC";
+    c.sizeItem = 50;
+    c.packetLength = 10;
+    c.logOnConnect = true;
+    ASSERT_TRUE(TheChannelTable().Build(c, 1));
+    channel_ = TheChannelTable().Channel(1);
+    channel_->SetMyCall();
+  }
+  void TearDown() override {
+    TheChannelTable().Clear();
+    tnc::ThePortTable().Clear();
+    platform::serial::CloseAllPorts();
+    remote_.reset();
+    if (emu_) emu_->Kill();
+    tnc::TheLinkHooks() = tnc::LinkHooks{};
+    SetChannelServices(nullptr);
+    dos::UnmapDrive('C');
+    std::filesystem::remove_all(dir_);
+  }
+  std::string UserFile() {
+    std::ifstream in(dir_ + "/QX/USERS/DL2BBB.ini");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // The station polls its channel as the idle loop does, in real time.
+  template <typename Done>
+  bool Run(Done done, double seconds = 15) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      channel_->Poll();
+      while (tnc::PendingData() == channel_->ContentCode) {
+        tnc::PendingData() = tnc::kNoPending;
+        channel_->Poll();
+      }
+      tnc::Command(*remote_, 0, "@B");  // the remote TNC's radio and timers
+      platform::serial::Sleep(10);
+    }
+    return done();
+  }
+  std::string RemoteReceived() {
+    std::string text;
+    for (;;) {
+      const tnc::Answer a = tnc::Command(*remote_, 1, "G");
+      if (a.code == 0) return text;
+      if (a.code == tnc::kAnswerData) text += a.text;
+    }
+  }
+  void ConnectFromRemote() {
+    tnc::Command(*remote_, 1, "C DL1ABC");
+    ASSERT_TRUE(Run([&] { return channel_->IsConnected(); }));
+  }
+
+  std::string dir_;
+  Recorder recorder_;
+  std::vector<std::string> bar_;
+  std::unique_ptr<tnc::testing::TncEmuProcess> emu_;
+  std::unique_ptr<tnc::PortRecord> remote_;
+  ChannelRecord* channel_ = nullptr;
+};
+
+TEST_F(ChannelCom, CallerConnectsTalksAndLeaves) {
+  ConnectFromRemote();
+  EXPECT_EQ(UserBaseCall(channel_->remoteCall), "DL2BBB");
+  EXPECT_EQ(channel_->user.name, "Bob");
+  EXPECT_EQ(channel_->direction, kIncoming);
+  ASSERT_FALSE(recorder_.history.empty());
+  EXPECT_EQ(recorder_.history.back().substr(0, 9), "1 DL2BBB ");
+
+  tnc::DataBuffer b;
+  b.Assign("dir\r");
+  tnc::SendInfo(*remote_, 1, b);
+  tnc::ReadAnswer(*remote_);
+  ASSERT_TRUE(Run([&] { return !recorder_.lines.empty() && recorder_.lines.back() == "dir"; }));
+
+  // Station to caller, in frames of the packet length.
+  channel_->Send("0123456789abcdefghijXYZ\r");
+  channel_->Flush();
+  std::string got;
+  Run([&] {
+    got += RemoteReceived();
+    return got.size() >= 24;
+  });
+  EXPECT_EQ(got, "0123456789abcdefghijXYZ\r");
+
+  tnc::Command(*remote_, 1, "D");
+  ASSERT_TRUE(Run([&] { return !channel_->IsConnected(); }));
+  EXPECT_NE(UserFile().find("totalconn=6"), std::string::npos) << UserFile();
+  EXPECT_EQ(recorder_.history.back().substr(0, 9), "3 DL2BBB ");
+  EXPECT_TRUE(std::filesystem::exists(dir_ + "/QX/QSO/DL2BBB.TXT"));
+  EXPECT_TRUE(bar_.empty());  // no resynchronisation on the way
+}
+
+TEST_F(ChannelCom, RestartedEmulatorIsFoundAgainAndWorks) {
+  emu_->Kill();
+  ASSERT_TRUE(emu_->Start());  // a new TNC in terminal mode on a new pseudo-terminal
+  // The operator's Enter skips the sync tests and sends "JHOST1" at once.
+  bool pressed = false;
+  tnc::TheLinkHooks().takeKey = [&]() -> std::optional<int> {
+    if (pressed || bar_.size() < 3) return std::nullopt;
+    pressed = true;
+    return tnc::kKeyEnter;
+  };
+  channel_->Poll();  // the answer does not come: resynchronised inside
+  EXPECT_TRUE(pressed);
+  EXPECT_FALSE(bar_.empty());
+  EXPECT_FALSE(channel_->IsConnected());
+
+  bar_.clear();
+  ConnectFromRemote();
+  EXPECT_EQ(channel_->user.name, "Bob");
+  EXPECT_TRUE(bar_.empty());
+}
+
+}  // namespace
+}  // namespace qx::channel

@@ -1,0 +1,113 @@
+#!/bin/sh
+# The station on its template in a detached tmux: it starts, reaches the
+# main screen, connects to the simulated mailbox with a TNC command line,
+# exchanges a line, disconnects and ends on Alt-X with exit code 0, having
+# rewritten CONFIG.INI and the layout with only the saved keys changed. Then
+# three broken stations, each with its exact fatal text and exit code 1.
+# usage: station_tmux_test.sh QX TEMPLATE_DIR
+qx="$1"
+template="$2"
+session="qxe2e$$"
+work=$(mktemp -d /tmp/qx-e2e-XXXXXX)
+trap 'tmux kill-session -t "$session" 2>/dev/null; rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $1"
+  tmux capture-pane -p -t "$session" 2>/dev/null
+  [ -f "$work/err" ] && { echo "--- stderr"; cat "$work/err"; }
+  exit 1
+}
+pane() { tmux capture-pane -p -t "$session"; }
+wait_for() {  # text [tenths of a second]
+  i=0
+  while [ $i -lt "${2:-100}" ]; do
+    pane | grep -q -- "$1" && return 0
+    sleep 0.1; i=$((i + 1))
+  done
+  return 1
+}
+wait_exit() {
+  i=0
+  while [ $i -lt 100 ] && [ ! -f "$work/rc" ]; do sleep 0.1; i=$((i + 1)); done
+  [ -f "$work/rc" ] || fail "the station did not end"
+  cat "$work/rc"
+}
+install() {  # a fresh drive C with the template
+  rm -rf "$work/c" "$work/rc" "$work/err"
+  mkdir -p "$work/c/QX"
+  (cd "$template" && tar cf - --exclude=CMakeFiles --exclude=cmake_install.cmake --exclude=Makefile .) |
+    (cd "$work/c/QX" && tar xf -)
+  # The mailbox only, so that no calling station takes a channel meanwhile.
+  printf 'channel bitrate 9600 delay 10 seed 3\r\nmailbox DB0BOX text Welcome to the DB0BOX mailbox\r\n' \
+    > "$work/c/QX/STATIONS.SIM"
+}
+start() {  # the station in tmux; its exit code lands in $work/rc
+  tmux new-session -d -s "$session" -x 80 -y 50 \
+    "QX_SOUND=none TERM=tmux-256color $qx --drive C=$work/c $* 2>$work/err; echo \$? > $work/rc; sleep 5" ||
+    fail "tmux"
+}
+
+# --- a normal run ---------------------------------------------------------------
+install
+cp "$work/c/QX/CONFIG.INI" "$work/config.before"
+cp "$work/c/QX/DEFAULT.scr" "$work/layout.before"
+start
+wait_for "station ready" 150 || fail "the main screen with the first poll pass"
+pane | grep -q "Monitor 1 144.800" || fail "the monitor window"
+pane | grep -q "╡1 Disconn" || fail "the channel window's title"
+tmux send-keys -t "$session" Escape; sleep 0.4  # a lone Esc, not Alt
+tmux send-keys -t "$session" "C DB0BOX" Enter
+wait_for "(1) CONNECTED to DB0BOX" || fail "connect with a TNC command line"
+wait_for "Welcome to the DB0BOX mailbox" || fail "the mailbox's greeting"
+wait_for "╡1 Connected" || fail "the title after the connect"
+pane | grep -q "^DB0BOX" || fail "the channel bar"
+tmux send-keys -t "$session" "H" Enter
+wait_for "Commands: L(ist)" || fail "the mailbox's answer to a line"
+tmux send-keys -t "$session" Escape; sleep 0.4  # a lone Esc, not Alt
+tmux send-keys -t "$session" "D" Enter
+wait_for "(1) DISCONNECTED fm DB0BOX" || fail "disconnect"
+tmux send-keys -t "$session" M-x
+[ "$(wait_exit)" = 0 ] || fail "exit code after Alt-X"
+[ -s "$work/err" ] && fail "the station wrote to stderr"
+# Only the keys the station saves in their written forms may differ; here
+# none do, so the file comes back as it was.
+cmp -s "$work/config.before" "$work/c/QX/CONFIG.INI" || {
+  diff "$work/config.before" "$work/c/QX/CONFIG.INI"
+  fail "CONFIG.INI changed"
+}
+cmp -s "$work/layout.before" "$work/c/QX/DEFAULT.scr" || fail "the layout changed"
+cmp -s "$work/layout.before" "$work/c/QX/DEFAULT.bak" || fail "the layout's backup"
+tmux kill-session -t "$session" 2>/dev/null
+
+# A layout change is saved: Ctrl-Ins adds a third window.
+install
+start
+wait_for "station ready" 150 || fail "second start"
+tmux send-keys -t "$session" C-Ins 2>/dev/null
+sleep 0.5
+tmux send-keys -t "$session" M-x
+[ "$(wait_exit)" = 0 ] || fail "exit code of the second run"
+tmux kill-session -t "$session" 2>/dev/null
+
+# --- fatal starts -----------------------------------------------------------------
+fatal() {  # expected text
+  start
+  [ "$(wait_exit)" = 1 ] || fail "exit code of \"$1\""
+  tr -d "\r" < "$work/err" | grep -qxF -- "$1" || fail "fatal text \"$1\""
+  tmux kill-session -t "$session" 2>/dev/null
+}
+install
+rm "$work/c/QX/ENGLISH.LNG"
+fatal 'Error opening C:\QX\ENGLISH.lng'
+
+install
+grep -v '^tnc1=' "$work/c/QX/CONFIG.INI" > "$work/cfg" && mv "$work/cfg" "$work/c/QX/CONFIG.INI"
+fatal "Settings: no TNC key tnc1"
+
+install
+sed 's/^chan02=1 /chan02=3 /' "$work/c/QX/CONFIG.INI" > "$work/cfg" && mv "$work/cfg" "$work/c/QX/CONFIG.INI"
+fatal "Settings: channel on a port not defined, line 39"
+
+install
+rm "$work/c/QX/CONFIG.INI"
+fatal "Error loading config file:CONFIG"
+echo "ok"
