@@ -2,7 +2,9 @@
 // CPU it uses meanwhile. A simulated station calls the TNC and sends a large
 // "#BIN#" file; the station answers "#OK#" and then runs its idle loop (the
 // re-poll and the poll cycle) while the data arrives:
-//   1. in the process, through the built-in emulator (the TFPCX kind);
+//   1. in the process, through the built-in emulator (the TFPCX kind); the
+//      figure is bounded by the emulated link (window of 4 frames of 200
+//      bytes, 10 ms acknowledgement delay), not by the station;
 //   2. over a pseudo-terminal to the standalone emulator held to 38400 baud
 //      (`tncemu --pace`, the COM kind). Goal: 90 % of the line's byte rate.
 #include <sys/resource.h>

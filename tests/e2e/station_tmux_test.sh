@@ -82,10 +82,13 @@ tmux kill-session -t "$session" 2>/dev/null
 install
 start
 wait_for "station ready" 150 || fail "second start"
-tmux send-keys -t "$session" C-Ins 2>/dev/null
-sleep 0.5
+tmux send-keys -t "$session" C-IC
+wait_for "Channel 2\|╡2 Disconn" || fail "Ctrl-Ins shows a third window"
 tmux send-keys -t "$session" M-x
 [ "$(wait_exit)" = 0 ] || fail "exit code of the second run"
+# Byte 120 of the layout is the window count.
+[ "$(od -An -tu1 -j120 -N1 "$work/c/QX/DEFAULT.scr" | tr -d ' ')" = 3 ] || fail "the window count saved"
+cmp -s "$work/layout.before" "$work/c/QX/DEFAULT.bak" || fail "the backup holds the layout before the save"
 tmux kill-session -t "$session" 2>/dev/null
 
 # --- fatal starts -----------------------------------------------------------------
