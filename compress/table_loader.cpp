@@ -7,7 +7,7 @@
 namespace qx::compress {
 namespace {
 
-// Longer lines are cut by the reader; a cut code is still too long.
+// Longer lines are cut by the reader; only 16 code characters count anyway.
 constexpr std::size_t kMaxLine = 255;
 
 CodeTable& StationTable() {
@@ -41,9 +41,6 @@ std::string TableErrorText(const TableResult& result, const std::string& dosPath
       return MessageText(302);
     case TableError::kEmptyCode:
       return MessageText(303) + std::to_string(result.line);
-    case TableError::kCodeTooLong:
-      return dosPath + ": the code in line " + std::to_string(result.line) +
-             " is longer than 16 bits";
     case TableError::kNotPrefixFree:
       return dosPath + ": the codes in lines " + std::to_string(result.line) + " and " +
              std::to_string(result.otherLine) + " are not prefix-free";

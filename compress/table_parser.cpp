@@ -46,9 +46,8 @@ TableResult ParseCodeTable(const LineSource& next, CodeTable* table) {
   for (int s = 0; s < kCodedSymbols; ++s) {
     if (!next(&line)) return {TableError::kTooShort, s + 1};
     if (line.size() <= kCommentColumns) return {TableError::kEmptyCode, s + 1};
-    std::string_view code = std::string_view(line).substr(kCommentColumns);
-    if (code.size() > static_cast<std::size_t>(kMaxCodeLength))
-      return {TableError::kCodeTooLong, s + 1};
+    // Only the first 16 characters take part: a longer code is 16 bits long.
+    std::string_view code = std::string_view(line).substr(kCommentColumns, kMaxCodeLength);
     std::uint16_t bits = 0;
     for (std::size_t i = 0; i < code.size(); ++i)
       if (code[i] == '1') bits |= static_cast<std::uint16_t>(0x8000u >> i);

@@ -1,6 +1,7 @@
 // Reads the lines of HUFFMAN.TBL into a code table. Line s (1..255) holds
 // the code of byte value s - 1 from column 9 on: "1" a one bit, any other
-// character a zero bit. Columns 1 to 8 are free for a comment.
+// character a zero bit; only the first 16 count. Columns 1 to 8 are free
+// for a comment.
 #pragma once
 
 #include <functional>
@@ -15,7 +16,6 @@ enum class TableError {
   kCannotOpen,      // the file cannot be opened or read
   kTooShort,        // fewer than 255 lines
   kEmptyCode,       // nothing from column 9 on
-  kCodeTooLong,     // more than 16 code characters
   kNotPrefixFree,   // one code begins another one (or equals it)
 };
 

@@ -138,9 +138,11 @@ void ReadChannels(Reader& r, std::string_view) {
       std::vector<std::string> words = SplitWords(value);
       ChannelConfig channel;
       channel.number = static_cast<std::uint8_t>(n);
-      channel.port = static_cast<std::uint8_t>(ParseNumber(Word(words, 0)));
-      if (channel.port == 0) FatalAtLine(312, line);
-      if (channel.port > r.config.ports.size()) FatalAtLine(313, line);
+      // Checked before it is narrowed to a byte: port 257 is no port 1.
+      const std::int32_t port = ParseNumber(Word(words, 0));
+      if (port == 0) FatalAtLine(312, line);
+      if (port < 0 || port > static_cast<std::int32_t>(r.config.ports.size())) FatalAtLine(313, line);
+      channel.port = static_cast<std::uint8_t>(port);
       channel.tncChannel = static_cast<std::uint8_t>(ParseNumber(Word(words, 1)));
       channel.myCall = cp437::Cut(Word(words, 2), ChannelConfig::kCallWidth);
       channel.sizeItem = ParseNumber(Word(words, 3));

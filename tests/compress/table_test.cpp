@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cstdio>
 #include <filesystem>
@@ -7,6 +8,8 @@
 
 #include <unistd.h>
 
+#include "compress/decoder.h"
+#include "compress/encoder.h"
 #include "compress/table_loader.h"
 #include "platform/dos.h"
 #include "tests/compress/test_tables.h"
@@ -62,7 +65,8 @@ TEST(CompressTableParser, DamagedFiles) {
       {"254 lines", full.substr(0, full.rfind("comment")), TableError::kTooShort, 255, 0},
       {"nothing from column 9 on", WithLine(10, "comment "), TableError::kEmptyCode, 10, 0},
       {"short line", WithLine(200, "x"), TableError::kEmptyCode, 200, 0},
-      {"17 code characters", WithLine(3, "comment 11111111111111111"), TableError::kCodeTooLong, 3, 0},
+      {"a long code that is another one once cut to 16",
+       WithLine(3, "comment " + CraftedCode(5) + "1"), TableError::kNotPrefixFree, 3, 6},
       {"two equal codes", WithLine(5, "comment 10"), TableError::kNotPrefixFree, 5, 98},
       {"a code that begins another", WithLine(250, "comment 1"), TableError::kNotPrefixFree, 98, 250},
       {"longer code under a shorter one", WithLine(1, "comment 1101"), TableError::kNotPrefixFree, 1, 99},
@@ -97,6 +101,27 @@ TEST(CompressTableParser, ReadsTheFormatAsWritten) {
   }
   EXPECT_EQ(table.Entry(255).mask, 0);
   EXPECT_EQ(table.Length(255), 0);
+}
+
+TEST(CompressTableParser, OnlyTheFirst16CodeCharactersCount) {
+  // 17 and more characters: the code is the first 16 of them, 16 bits long.
+  CodeTable table;
+  ASSERT_TRUE(ParseText(WithLine(3, "comment 1111111111111111101x"), &table).ok());
+  EXPECT_EQ(table.Length(2), 16);
+  EXPECT_EQ(table.Entry(2).mask, 0xFFFF);
+  EXPECT_EQ(table.Entry(2).code, 0xFFFF);
+  std::array<std::uint8_t, 16> frame{2, 'a', 'a', 'a', 'a', 'a', 'a', 'a'};
+  std::uint16_t count = 8;
+  ASSERT_TRUE(Encode(table, frame, count));
+  ASSERT_EQ(count, 5);  // the count byte, then 16 one bits and seven times 10
+  EXPECT_EQ(frame[0], 7);
+  EXPECT_EQ(frame[1], 0xFF);
+  EXPECT_EQ(frame[2], 0xFF);
+  EXPECT_EQ(frame[3], 0xAA);
+  ASSERT_TRUE(Decode(table, frame, count));
+  EXPECT_EQ(count, 8);
+  EXPECT_EQ(frame[0], 2);
+  EXPECT_EQ(frame[7], 'a');
 }
 
 class CompressTableFile : public ::testing::Test {
@@ -144,16 +169,14 @@ TEST_F(CompressTableFile, ErrorTexts) {
   Write(WithLine(42, "comment "));
   TableResult empty = ReadCodeTable("C:\\QX\\HUFFMAN.TBL", &table);
   EXPECT_TRUE(TableErrorText(empty, "C:\\QX\\HUFFMAN.TBL").ends_with("42"));
-  EXPECT_EQ(TableErrorText({TableError::kCodeTooLong, 7}, "C:\\QX\\HUFFMAN.TBL"),
-            "C:\\QX\\HUFFMAN.TBL: the code in line 7 is longer than 16 bits");
   EXPECT_EQ(TableErrorText({TableError::kNotPrefixFree, 5, 98}, "C:\\QX\\HUFFMAN.TBL"),
             "C:\\QX\\HUFFMAN.TBL: the codes in lines 5 and 98 are not prefix-free");
 }
 
 TEST_F(CompressTableFile, LoadFailureIsFatal) {
-  Write(WithLine(3, "comment 11111111111111111"));
+  Write(WithLine(5, "comment 10"));
   EXPECT_EXIT(LoadCodeTable("C:\\QX\\HUFFMAN.TBL"), ::testing::ExitedWithCode(1),
-              "line 3 is longer than 16 bits");
+              "lines 5 and 98 are not prefix-free");
   EXPECT_FALSE(TheCodeTable().Loaded());
   Write(TableText(CraftedCode));
   LoadCodeTable("C:\\QX\\HUFFMAN.TBL");

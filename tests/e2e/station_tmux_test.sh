@@ -78,16 +78,18 @@ cmp -s "$work/layout.before" "$work/c/QX/DEFAULT.scr" || fail "the layout change
 cmp -s "$work/layout.before" "$work/c/QX/DEFAULT.bak" || fail "the layout's backup"
 tmux kill-session -t "$session" 2>/dev/null
 
-# A layout change is saved: Ctrl-Ins adds a third window.
+# A layout change is saved: Ctrl-Ins adds a third window, F2 shows
+# channel 2 in window 1.
 install
 start
 wait_for "station ready" 150 || fail "second start"
-tmux send-keys -t "$session" C-IC
-wait_for "Channel 2\|╡2 Disconn" || fail "Ctrl-Ins shows a third window"
+tmux send-keys -t "$session" C-IC F2
+wait_for "╡2 Disconn" || fail "F2 shows channel 2"
 tmux send-keys -t "$session" M-x
 [ "$(wait_exit)" = 0 ] || fail "exit code of the second run"
 # Byte 120 of the layout is the window count.
 [ "$(od -An -tu1 -j120 -N1 "$work/c/QX/DEFAULT.scr" | tr -d ' ')" = 3 ] || fail "the window count saved"
+[ "$(od -An -tu1 -j94 -N1 "$work/c/QX/DEFAULT.scr" | tr -d ' ')" = 2 ] || fail "window 1's content saved"
 cmp -s "$work/layout.before" "$work/c/QX/DEFAULT.bak" || fail "the backup holds the layout before the save"
 tmux kill-session -t "$session" 2>/dev/null
 

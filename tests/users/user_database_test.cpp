@@ -240,6 +240,31 @@ TEST_F(UserDatabaseTest, SaveKeepsForeignLinesInPlaceAndAppendsMissingKeys) {
   EXPECT_EQ(back, r);
 }
 
+TEST_F(UserDatabaseTest, DamagedUserFilesLoadAndKeepTheirLines) {
+  const struct {
+    const char* what;
+    std::string content;
+    std::string name;
+    std::string keptLines;  // what a save leaves in front of the station's keys
+  } cases[] = {
+      {"empty", "", "", ""},
+      {"cut in a line", "name=Hans\r\nlev", "Hans", "name=Hans\r\nlev\r\n"},
+      {"binary", std::string("\0\x01\xFF=\x1A\r\x80\x80\nname=\xE1\0x", 17), std::string("\xE1\0x", 3),
+       std::string("\0\x01\xFF=\x1A\r\n\x80\x80\r\n", 11)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("DL1ABC.ini", c.content);
+    UserRecord r;
+    db_.LoadUser("DL1ABC", r);
+    EXPECT_FALSE(r.unregistered);
+    EXPECT_EQ(r.name, c.name);
+    ASSERT_TRUE(db_.SaveUser("DL1ABC", r));
+    EXPECT_EQ(Read("DL1ABC.ini").substr(0, c.keptLines.size()), c.keptLines);
+  }
+  EXPECT_TRUE(messages_.empty());
+}
+
 TEST_F(UserDatabaseTest, ARegisteredRecordCreatesAMissingFile) {
   // The user editor registers a new station this way.
   UserRecord r;
