@@ -24,15 +24,16 @@ function(qx_library name)
   target_link_libraries(${name} PUBLIC qx_options ${ARG_DEPS})
 endfunction()
 
-# qx_test(name SOURCES ... [DEPS ...]): one GoogleTest program, its cases registered with CTest.
+# qx_test(name SOURCES ... [DEPS ...]): one GoogleTest program, its cases
+# registered with CTest. Its main (tests/test_main.cpp) sets QX_SOURCE_DIR and
+# QX_BINARY_DIR from the build unless the environment already names them.
 function(qx_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE qx_options ${ARG_DEPS} GTest::gtest GTest::gtest_main)
-  # The two directories go in as one list; the escaped separator survives
-  # the discovery script.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QX_SOURCE_DIR=${PROJECT_SOURCE_DIR}\\;QX_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/test_main.cpp)
+  target_compile_definitions(${name} PRIVATE
+    QX_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QX_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  target_link_libraries(${name} PRIVATE qx_options ${ARG_DEPS} GTest::gtest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # qx_fuzz(name SOURCE file DEPS ...): one libFuzzer target.
