@@ -8,7 +8,13 @@
 #include "messages/message_catalog.h"
 #include "messages/message_display.h"
 #include "messages/text_numbers.h"
+#include "screen/audio_dialog.h"
 #include "screen/clock_face.h"
+#include "screen/layout_dialog.h"
+#include "screen/screen_layouts.h"
+#include "screen/screensaver.h"
+#include "screen/station_info_dialog.h"
+#include "settings/settings_dialog.h"
 #include "screen/window_layout.h"
 #include "tnc/poll_cycle.h"
 #include "toolkit/key_codes.h"
@@ -22,7 +28,6 @@ namespace key = tk::key;
 constexpr int kBackQuote = 96;
 constexpr int kTilde = 126;
 constexpr int kAltC = 302;
-constexpr int kScreensaverKey = 15;
 
 // The station-wide keys; every other key goes to the focused window.
 struct StationKey {
@@ -59,6 +64,30 @@ bool MoveElement(StationRun& r, int code) {
   Layout(r).MoveLayoutElement(code);
   return true;
 }
+bool Screensaver(StationRun& r, int) {
+  r.Scheduler().screensaverRunning = true;
+  r.TheStation().screensaver->Run();
+  r.Scheduler().screensaverRunning = false;
+  return true;
+}
+bool StationInformation(StationRun& r, int) {
+  screen::StationInfoDialog(r.TheStation().settings);
+  return true;
+}
+bool Audio(StationRun&, int) {
+  screen::AudioDialog();
+  return true;
+}
+bool StationSettingsDialog(StationRun& r, int) {
+  Station& s = r.TheStation();
+  SettingsDialog(s.Tk(), TheCatalog(), s.settings, *s.notices);
+  r.ApplySchedulerSettings();
+  return true;
+}
+bool Layouts(StationRun& r, int) {
+  screen::LayoutDialog(*r.TheStation().layouts);
+  return true;
+}
 bool AddWindow(StationRun& r, int) {
   Layout(r).AddWindow();
   return true;
@@ -68,8 +97,13 @@ bool RemoveWindow(StationRun& r, int) {
   return true;
 }
 
-constexpr std::array<StationKey, 16> kStationKeys{{
+constexpr std::array<StationKey, 21> kStationKeys{{
     {key::kTab, NextWindow},
+    {screen::kScreensaverKey, Screensaver},
+    {key::Alt('i'), StationInformation},
+    {key::Alt('a'), Audio},
+    {key::Alt('g'), StationSettingsDialog},
+    {key::Alt('k'), Layouts},
     {key::Ctrl('q'), ToggleOperator},
     {key::Ctrl('t'), EditInputArea},
     {kBackQuote, ResetNotice},
@@ -194,8 +228,7 @@ void StationRun::MinuteJobs() {
   channel::TheChannelTable().CheckTimers();
 }
 
-// No screensaver is built yet: Ctrl-O would reach the focused window.
-void StationRun::ScreensaverKey() {}
+void StationRun::ScreensaverKey() { station_.screensaver->CheckIdle(schedulerSettings_.screensaver, idle_.lastKeyTime); }
 
 bool StationRun::ChannelBarDirty() { return station_.layout->channelBarDirty; }
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/layout_file.h"
+#include "screen/layout_file.h"
 #include "platform/poller.h"
 #include "screen/screen_colours.h"
 #include "screen/window_contents.h"
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   qx::screen::WindowLayout windows(tk, contents, colours);
   windows.ApplyColours();
 
-  qx::core::LayoutFile layout;
+  qx::screen::StoredLayout layout;
   layout.description = argc > 3 ? argv[3] : "Default layout";
   layout.screenColours = colours.Entries();
   layout.toolkitColours = tk.Colours();
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   layout.values.windowCount = 2;
   layout.values.contentCodes = {1, 101, 2, 201};
   std::ofstream out(argv[1], std::ios::binary);
-  const std::string bytes = qx::core::EncodeLayout(layout);
+  const std::string bytes = qx::screen::EncodeLayout(layout);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return out ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "messages/message_catalog.h"
 #include "screen/acoustic_signals.h"
 #include "screen/display.h"
+#include "screen/screen_layouts.h"
 #include "screen/tick_service.h"
 #include "screen/window_layout.h"
 #include "settings/settings_file.h"
@@ -24,7 +25,6 @@ int StationRun::Shutdown(int exitCode) {
   StationSettings& s = st.settings;
   // 1: the screen is handed back; what the windows show is kept for the
   // layout first.
-  const LayoutFile layout = st.CurrentLayout();
   tk_.Input().SetIdle({});
   screen::TheSignals().Line().Reset();
   screen::RestoreDisplay(tk_);
@@ -40,7 +40,7 @@ int StationRun::Shutdown(int exitCode) {
   tk_.Flush();
   // 4: the layout.
   progress_.Write(s.layoutName + ".SCR");
-  progress_.succeeded = SaveLayout(s.stationDirectory, s.layoutName, layout);
+  progress_.succeeded = st.layouts->SaveLayout();
   progress_.ProgressStep();
   // 5: the settings.
   progress_.Write(s.configName + ".INI");

@@ -21,6 +21,7 @@
 #include "screen/font_file.h"
 #include "screen/palette_fades.h"
 #include "screen/screen_colours.h"
+#include "screen/screen_layouts.h"
 #include "screen/tick_service.h"
 #include "screen/window_layout.h"
 #include "settings/key_file.h"
@@ -123,6 +124,11 @@ void StationRun::ReadStationSettings() {
   station_.notices->SetWaitTicks(c.MsgWait);
   tnc::TheMonitorSettings().MonRepeat = s.MonRepeat;
   tnc::TheMonitorSettings().MonShowTX = s.MonShowTX;
+  ApplySchedulerSettings();
+}
+
+void StationRun::ApplySchedulerSettings() {
+  const StationSettings& s = station_.settings;
   station_.layout->SetBarNames(!s.channelBarStyle);
   schedulerSettings_.updateinterval = s.updateinterval;
   schedulerSettings_.screensaver = s.screensaver;
@@ -130,13 +136,15 @@ void StationRun::ReadStationSettings() {
   schedulerSettings_.sysop_timeleave = s.sysop_timeleave;
 }
 
+// Read here for the colours and to stop the start-up on a bad file; the
+// windows take the geometry when the main screen is set up.
 void StationRun::ReadLayout() {
-  const std::string path = LayoutPath(station_.settings.stationDirectory, station_.settings.layoutName);
-  LayoutFile& l = station_.layoutFile;
-  if (const int error = LoadLayout(path, &l); error != 0)
-    RunTimeError("I/O error " + std::to_string(error) + " reading " + path, kExitFatal);
-  screen::TheScreenColours().Entries() = l.screenColours;
-  tk_.Colours() = l.toolkitColours;
+  screen::ScreenLayouts& layouts = *station_.layouts;
+  layouts.SetDirectory(station_.settings.stationDirectory);
+  layouts.SetName(station_.settings.layoutName);
+  screen::LayoutValues values;
+  if (const screen::LayoutRead r = layouts.LoadLayout(&values); r != screen::LayoutRead::kRead)
+    Fatal(screen::LayoutErrorText(r, layouts.FilePath()));
 }
 
 void StationRun::ShareBudget() {
@@ -257,11 +265,10 @@ void StationRun::FinishScreen() {
   const screen::FontDescription font = screen::SetUpDisplay(tk_, s.DoIntro, StationPath(screen::kFontFileName));
   screen::ClockDisplay& clock = screen::TheClockDisplay();
   clock.SetFont(font);
-  const screen::LayoutValues v = station_.FittedLayout();
-  clock.SetPosition(v.clockColumn, v.clockRow);
   screenUp_ = true;
   channel::SetInputArea(&tk_.Screen(), &station_.layout->Current());
-  station_.layout->Start(v);
+  station_.layouts->StartScreen();
+  clock.SetPosition(station_.layout->Current().clockColumn, station_.layout->Current().clockRow);
   clock.DrawClock(tk_);
   station_.layout->SetStatusFigures([this] {
     screen::StatusFigures f;

@@ -15,6 +15,9 @@
 #include "screen/clock_face.h"
 #include "screen/content_codes.h"
 #include "screen/screen_colours.h"
+#include "screen/screen_layouts.h"
+#include "screen/screensaver.h"
+#include "screen/tick_service.h"
 #include "screen/window_layout.h"
 #include "tnc/host_mode.h"
 #include "tnc/port_buffer.h"
@@ -75,6 +78,24 @@ void Station::BuildWindows() {
   layout->SetMessageLineActive([this] { return notices->LineActive(); });
   layout->SetAsk([](int question, std::string_view arguments) { return Ask(question, arguments); });
   notices->SetHooks({[this] { layout->RedrawStatus(); }, [this] { layout->RedrawAll(); }});
+  layouts = std::make_unique<ScreenLayouts>(tk_, *layout, TheScreenColours());
+  layouts->SetDirectory(settings.stationDirectory);
+  screensaver = std::make_unique<Screensaver>(tk_, TheTicks());
+  ScreensaverFeeds feeds;
+  feeds.connected = [] {
+    std::vector<TickerStation> list;
+    for (int n = 1; n <= channel::TheChannelTable().Count(); ++n) {
+      const channel::ChannelRecord* c = channel::TheChannelTable().Channel(n);
+      if (c->IsConnected()) list.push_back({c->remoteCall, c->user.unregistered ? std::string() : c->user.name, c->newText});
+    }
+    return list;
+  };
+  feeds.latestLine = [this]() -> std::string {
+    if (portBuffers.empty() || portBuffers[0]->LastLine() == nullptr) return {};
+    const std::string& line = *portBuffers[0]->LastLine();
+    return line.empty() ? line : line.substr(1);
+  };
+  screensaver->SetFeeds(std::move(feeds));
 }
 
 void Station::ConnectLink() {
@@ -96,26 +117,6 @@ void Station::ConnectLink() {
   channel::TheChannelTable().SetPortBuffers(buffers);
   settings.channelCount = static_cast<std::uint8_t>(channel::TheChannelTable().Count());
   settings.portCount = static_cast<std::uint8_t>(tnc::ThePortTable().Count());
-}
-
-LayoutValues Station::FittedLayout() const {
-  LayoutValues v = layoutFile.values;
-  const int rows = tk_.Screen().Rows();
-  if (LayoutFits(v, rows, ChannelCount())) return v;
-  // A layout made for a taller screen: the default geometry of this one,
-  // with the layout's window count and contents.
-  LayoutValues fitted = DefaultLayout(rows);
-  fitted.windowCount = std::clamp(v.windowCount, 1, kWindowSlots);
-  fitted.contentCodes = v.contentCodes;
-  return fitted;
-}
-
-LayoutFile Station::CurrentLayout() {
-  LayoutFile l = layoutFile;
-  l.screenColours = TheScreenColours().Entries();
-  l.toolkitColours = tk_.Colours();
-  if (layout) l.values = layout->Values();
-  return l;
 }
 
 std::vector<BudgetedBuffer> Station::Budgeted() {

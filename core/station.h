@@ -13,7 +13,6 @@
 
 #include "channel/channel_services.h"
 #include "channel/display_buffer.h"
-#include "core/layout_file.h"
 #include "core/memory_guard.h"
 #include "screen/link_figures.h"
 #include "screen/window_contents.h"
@@ -37,6 +36,8 @@ class ChannelRecord;
 }
 namespace qx::screen {
 class WindowLayout;
+class ScreenLayouts;
+class Screensaver;
 }
 
 namespace qx::core {
@@ -58,7 +59,6 @@ class Station : public screen::WindowContents,
 
   StationSettings settings;
   StationConfig config;
-  LayoutFile layoutFile;  // the description and colours as loaded
 
   // The station's own text buffers.
   channel::DisplayBuffer trafficLog;  // 205, size_all
@@ -75,6 +75,8 @@ class Station : public screen::WindowContents,
   std::vector<std::unique_ptr<channel::InputLine>> inputLines;
 
   std::unique_ptr<screen::WindowLayout> layout;
+  std::unique_ptr<screen::ScreenLayouts> layouts;
+  std::unique_ptr<screen::Screensaver> screensaver;
   std::unique_ptr<NoticeDisplay> notices;
   tnc::PollScheduler poll;
 
@@ -84,10 +86,6 @@ class Station : public screen::WindowContents,
   // After the settings: the poll scheduler's objects, the port buffers in
   // the channel table, the log directory.
   void ConnectLink();
-  // The layout values fitted to the screen (the file's when they fit).
-  screen::LayoutValues FittedLayout() const;
-  // The layout as it is now, for saving.
-  LayoutFile CurrentLayout();
 
   // Every budgeted buffer with its size item, in the order of ShareMemory.
   std::vector<BudgetedBuffer> Budgeted();

@@ -45,6 +45,9 @@ class StationRun : public IdleTargets {
   bool Dispatch(int key);
   // Whether Alt-X ends the program now (asks when the notepad is modified).
   bool LeaveAsked();
+  // The scheduler's settings again from the station settings (after the
+  // settings dialog).
+  void ApplySchedulerSettings();
 
   // --- IdleTargets ----------------------------------------------------------
   bool KeyWaiting() override;

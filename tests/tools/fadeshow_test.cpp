@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "tests/tools/run_program.h"
 #include "tools/fadeshow/show_steps.h"
+#include "tools/fadeshow/terminal_screen.h"
 
 namespace qx::tools_test {
 namespace {
@@ -62,6 +64,31 @@ TEST(FadeShowSteps, FadesReachBlackAndComeBack) {
   EXPECT_EQ(work, fadeshow::Palette{});
   for (int i = 0; i < fadeshow::kFadeSteps; ++i) fadeshow::FadeInStep(start, &work);
   EXPECT_EQ(work, start);
+}
+
+// A terminal slower than the frame clock has used up the frame before the
+// wait begins; a waiting key must still end the rainbow, and stay unread.
+TEST(FadeShowTerminal, KeyIsSeenWhenTheFrameIsAlreadyOver) {
+  int keys[2];
+  ASSERT_EQ(pipe(keys), 0);
+  const int savedInput = dup(STDIN_FILENO);
+  dup2(keys[0], STDIN_FILENO);
+  {
+    fadeshow::TerminalScreen term(fadeshow::TerminalOptions{});
+    term.WaitFrames(1);  // starts the frame clock
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(term.WaitFramesOrKey(1));
+    ASSERT_EQ(write(keys[1], "x", 1), 1);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(term.WaitFramesOrKey(1));
+  }
+  char key = 0;
+  EXPECT_EQ(read(STDIN_FILENO, &key, 1), 1);
+  EXPECT_EQ(key, 'x');
+  dup2(savedInput, STDIN_FILENO);
+  close(savedInput);
+  close(keys[0]);
+  close(keys[1]);
 }
 
 // --- the program on a terminal -------------------------------------------

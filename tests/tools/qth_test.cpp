@@ -65,6 +65,11 @@ const QthCase kQthCases[] = {
      Lines({"your qth:         8 52' 30\" East   48 38' 45\" North  -->  JN48KP = EI25e",
             " my  qth:         8 27' 30\" East   48 28' 45\" North  -->  JN48FL = EI43h"}),
      false, 0},
+    // The far edges of the grid belong to its last square.
+    {"HomeOnTheGridEdge", {"jn48kp"}, "-648000,324000",
+     Lines({"your qth:         8 52' 30\" East   48 38' 45\" North  -->  JN48KP = EI25e",
+            " my  qth:       180  0'  0\" East   90  0'  0\" North  -->  RR99XX = MY71f"}),
+     false, 0},
     {"QthVariableGarbageKeepsDefault", {"jn48kp"}, "north", kFromHome, true, 0},
     // The old form resolves to the repetition nearest home: here home lies
     // 52 degrees east of EI25e's first repetition, so both places coincide.
@@ -72,6 +77,14 @@ const QthCase kQthCases[] = {
      Lines({"qth:   60 54'  0\" East   48 38' 45\" North  -->  MN08KP = EI25e"}), true, 0},
     {"OldLocatorNearHome", {"ei25e"}, std::nullopt,
      Lines({"your qth:         8 54'  0\" East   48 38' 45\" North  -->  JN48KP = EI25e"}), false,
+     0},
+    // Near the date line or a pole the nearest repetition would lie off the
+    // globe; the next one back is taken.
+    {"OldLocatorNearDateLine", {"na01a"}, "-626400,-147600",
+     Lines({"your qth:       130  6'  0\" East   37  1' 15\" South  -->  PF52BX = NA01a"}), false,
+     0},
+    {"OldLocatorNearPole", {"aa80h"}, "0,320000",
+     Lines({"your qth:         1 50'  0\" East   66  6' 15\" North  -->  JP06WC = AA80h"}), false,
      0},
     {"OldLocatorLetterI", {"ei25i"}, std::nullopt, kUsage, true, 1},
     {"OldLocatorNumberZero", {"ei00e"}, std::nullopt, kUsage, true, 1},

@@ -66,6 +66,12 @@ void OnFatalSignal(int signal) {
   raise(signal);
 }
 
+// Looks at standard input without reading it.
+bool KeyWaiting() {
+  pollfd key{STDIN_FILENO, POLLIN, 0};
+  return poll(&key, 1, 0) > 0 && (key.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+}
+
 std::int64_t MonotonicNs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -282,7 +288,9 @@ bool TerminalScreen::Sleep(bool watchKey) {
         frameStartNs_ = MonotonicNs();
         frame_ = 0;
       }
-      return false;
+      // A terminal that takes longer than a frame to draw would otherwise
+      // keep the key from ever being seen.
+      return watchKey && KeyWaiting();
     }
     pollfd key{STDIN_FILENO, POLLIN, 0};
     const timespec wait{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};

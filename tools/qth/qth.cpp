@@ -1,5 +1,6 @@
 #include "tools/qth/qth.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <cerrno>
@@ -86,10 +87,15 @@ bool ParseMaidenhead(std::string loc, Position* p) {
   return true;
 }
 
-// The old form repeats; move `v` to the repetition nearest `reference`.
-std::int32_t NearestRepetition(std::int32_t v, std::int32_t reference, std::int32_t period) {
+// The old form repeats; move `v` to the repetition nearest `reference`. Near
+// the date line or a pole that one can lie beyond +-`limit`: the nearest one
+// on the globe is then a period back.
+std::int32_t NearestRepetition(std::int32_t v, std::int32_t reference, std::int32_t period,
+                               std::int32_t limit) {
   while (reference + period / 2 < v) v -= period;
   while (reference - period / 2 > v) v += period;
+  if (v > limit) v -= period;
+  if (v < -limit) v += period;
   return v;
 }
 
@@ -107,8 +113,8 @@ bool ParseOldLocator(std::string loc, const Position& home, Position* p) {
   const std::int32_t c2 = loc[1] - 'A';
   const std::int32_t east = c1 * 7200 + ((n - 1) % 10) * 720 + sub->dx + 120;
   const std::int32_t lat = c2 * 3600 + (7 - (n - 1) / 10) * 450 + sub->dy + 144000 + 75;
-  p->longitude = NearestRepetition(-east, home.longitude, 187200);
-  p->latitude = NearestRepetition(lat, home.latitude, 93600);
+  p->longitude = NearestRepetition(-east, home.longitude, 187200, kHalfCircle);
+  p->latitude = NearestRepetition(lat, home.latitude, 93600, kQuarterCircle);
   return true;
 }
 
@@ -219,8 +225,10 @@ void ReadHome(const std::string& value, Position* home) {
 }
 
 std::string Maidenhead(const Position& p) {
-  const std::int32_t x = kHalfCircle - p.longitude;
-  const std::int32_t y = p.latitude + kQuarterCircle;
+  // 180 degrees east and the north pole lie on the far edge of the grid; they
+  // belong to its last square, as the letters stop at R.
+  const std::int32_t x = std::min(kHalfCircle - p.longitude, 2 * kHalfCircle - 1);
+  const std::int32_t y = std::min(p.latitude + kQuarterCircle, 2 * kQuarterCircle - 1);
   std::string loc(6, ' ');
   loc[0] = static_cast<char>('A' + x / 72000);
   loc[1] = static_cast<char>('A' + y / 36000);
