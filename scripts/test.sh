@@ -1,7 +1,8 @@
 #!/bin/sh
-# Builds and runs every test: the unit and end-to-end tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer (g++), then every fuzz
-# target briefly (clang, which also checks that clang builds it cleanly).
+# Builds and runs every test: the unit, integration and end-to-end tests
+# under AddressSanitizer and UndefinedBehaviorSanitizer (g++), the optimised
+# build warning-free, then every fuzz target briefly (clang, which also checks
+# that clang builds it cleanly).
 set -eu
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -11,6 +12,12 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc -DQX_SANITIZE=ON -DQX_WERROR=ON
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 600
+
+# The optimised build the run command makes must be warning-free too (g++
+# warns about some things only when it optimises).
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc -DQX_WERROR=ON -DQX_TESTS=OFF
+cmake --build build-release -j "$jobs"
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DQX_FUZZ=ON -DQX_WERROR=ON \

@@ -11,7 +11,9 @@ namespace qx::tk {
 
 TemplateField::TemplateField(int column, int row, std::string templ, std::string label)
     : column_(column), row_(row), template_(std::move(templ)), label_(std::move(label)) {
-  if (template_.empty()) template_ = "*";
+  // An empty template takes any text: one free place. (Appending rather than
+  // assigning a literal keeps g++'s -Wrestrict false alarm away.)
+  if (template_.empty()) template_.push_back('*');
   value_ = template_;
   for (char& c : value_)
     if (IsInputPlace(c)) c = ' ';

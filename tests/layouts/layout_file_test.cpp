@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <numeric>
 
 #include "layouts_fixture.h"
@@ -179,7 +180,9 @@ TEST_F(LayoutStoreTest, ALayoutThatCannotBeCreatedIsAFailure) {
 }
 
 TEST(StationTemplateTest, TheShippedLayoutLoadsAndFitsAFiftyRowScreen) {
-  const std::string bytes = ReadHost(SourceDir() + "/data/station/QX.SCR");
+  const char* build = std::getenv("QX_BINARY_DIR");
+  ASSERT_NE(build, nullptr);
+  const std::string bytes = ReadHost(std::string(build) + "/data/station/DEFAULT.scr");
   ASSERT_EQ(bytes.size(), kLayoutFileSize);
   StoredLayout l;
   ASSERT_TRUE(DecodeLayout(bytes, &l));
