@@ -7,7 +7,6 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 
 #include "emulator/kiss.h"
 #include "platform/clock.h"
+#include "platform/serial.h"
 
 namespace qx::emulator {
 
@@ -217,19 +217,6 @@ class KissTcpRadio : public KissStreamRadio {
   int port_;
 };
 
-speed_t Speed(int baud) {
-  switch (baud) {
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    default: return B0;
-  }
-}
 
 class KissSerialRadio : public KissStreamRadio {
  public:
@@ -246,15 +233,7 @@ class KissSerialRadio : public KissStreamRadio {
       Fail("cannot open " + device_ + ": " + std::strerror(errno));
       return;
     }
-    termios t{};
-    if (tcgetattr(fd_, &t) == 0) {
-      cfmakeraw(&t);
-      t.c_cflag |= CLOCAL | CREAD;
-      t.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
-      cfsetispeed(&t, Speed(baud_));
-      cfsetospeed(&t, Speed(baud_));
-      tcsetattr(fd_, TCSANOW, &t);
-    }
+    platform::serial::MakeRawLine(fd_, baud_);
     error_.clear();
     SendParameters();
   }

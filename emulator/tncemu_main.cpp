@@ -7,7 +7,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include "emulator/radio_spec.h"
 #include "emulator/tnc.h"
 #include "platform/clock.h"
+#include "platform/serial.h"
 #include "platform/poller.h"
 
 namespace {
@@ -47,32 +47,7 @@ void Usage() {
                "  --call CALL    own call until the host sets one\n");
 }
 
-speed_t Speed(int baud) {
-  switch (baud) {
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    default: return B0;
-  }
-}
 
-void MakeRaw(int fd, int baud) {
-  termios t{};
-  if (tcgetattr(fd, &t) != 0) return;
-  cfmakeraw(&t);
-  t.c_cflag |= CLOCAL | CREAD;
-  t.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
-  if (Speed(baud) != B0) {
-    cfsetispeed(&t, Speed(baud));
-    cfsetospeed(&t, Speed(baud));
-  }
-  tcsetattr(fd, TCSANOW, &t);
-}
 
 // A byte budget refilled at the line's pace (10 bits a byte).
 struct Pace {
@@ -155,7 +130,7 @@ int main(int argc, char** argv) {
     const char* name = ptsname(hostFd);
     // Holding the other side open keeps the line up while clients come and go.
     keepFd = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (keepFd >= 0) MakeRaw(keepFd, baud);
+    if (keepFd >= 0) qx::platform::serial::MakeRawLine(keepFd, baud);
     std::printf("%s\n", name);
     std::fflush(stdout);
   } else if (mode == "device") {
@@ -164,7 +139,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tncemu: cannot open %s: %s\n", device.c_str(), std::strerror(errno));
       return 1;
     }
-    MakeRaw(hostFd, baud);
+    qx::platform::serial::MakeRawLine(hostFd, baud);
   } else {
     listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int one = 1;

@@ -198,6 +198,20 @@ speed_t Speed(std::int32_t baud) {
 
 }  // namespace
 
+bool MakeRawLine(int fd, std::int32_t baud) {
+  termios t{};
+  if (tcgetattr(fd, &t) != 0) return false;
+  cfmakeraw(&t);
+  t.c_cflag &= ~(CSIZE | CSTOPB | PARENB | CRTSCTS);
+  t.c_cflag |= CS8 | CLOCAL | CREAD;
+  t.c_iflag &= ~(IXON | IXOFF | IXANY);
+  if (baud > 0) {
+    cfsetispeed(&t, Speed(baud));
+    cfsetospeed(&t, Speed(baud));
+  }
+  return tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
 void SetDevice(int port, std::string path) {
   if (port < 1 || port > kPorts) return;
   Ports()[port].device = std::move(path);

@@ -68,6 +68,12 @@ struct LineParameters {
 };
 LineParameters ParseLineParameters(std::string_view text);
 
+// Puts an open terminal device into raw mode, 8 data bits, no parity, one
+// stop bit, no flow control, at the standard rate nearest `baud` (0 keeps
+// its speed). For programs that drive a line of their own (the standalone
+// TNC emulator, a KISS TNC); false when the device is no terminal.
+bool MakeRawLine(int fd, std::int32_t baud);
+
 // The host device behind COM n (comN_dev); default /dev/ttyS<n-1>.
 void SetDevice(int port, std::string path);
 std::string Device(int port);

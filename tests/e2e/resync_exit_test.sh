@@ -1,0 +1,71 @@
+#!/bin/sh
+# The station on a COM port whose far end is the standalone emulator on a
+# pseudo-terminal. Once the station runs, the emulator is killed: the
+# automatic resynchronisation starts and shows itself in the centre bar;
+# Alt-X during it ends the station with exit code 5 without the stop
+# parameters or "JHOST0" (the TNCs stay in host mode).
+# usage: resync_exit_test.sh QX TNCEMU TEMPLATE_DIR
+qx="$1"
+tncemu="$2"
+template="$3"
+session="qxrs$$"
+work=$(mktemp -d /tmp/qx-resync-XXXXXX)
+emu_pid=""
+cleanup() {
+  tmux kill-session -t "$session" 2>/dev/null
+  [ -n "$emu_pid" ] && kill "$emu_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $1"
+  tmux capture-pane -p -t "$session" 2>/dev/null
+  [ -f "$work/err" ] && { echo "--- stderr"; cat "$work/err"; }
+  exit 1
+}
+pane() { tmux capture-pane -p -t "$session" 2>/dev/null; }
+wait_for() {  # text [tenths of a second]
+  i=0
+  while [ $i -lt "${2:-100}" ]; do
+    pane | grep -q -- "$1" && return 0
+    sleep 0.1; i=$((i + 1))
+  done
+  return 1
+}
+
+mkdir -p "$work/c/QX"
+(cd "$template" && tar cf - --exclude=CMakeFiles --exclude=cmake_install.cmake --exclude=Makefile .) |
+  (cd "$work/c/QX" && tar xf -)
+printf 'channel bitrate 9600 delay 10 seed 3\r\nmailbox DB0BOX text Welcome\r\n' > "$work/sim"
+
+# The emulator prints its pseudo-terminal's name first.
+"$tncemu" --pty --radio "sim $work/sim" > "$work/emu.out" 2>&1 &
+emu_pid=$!
+i=0
+while [ $i -lt 50 ] && ! grep -q '^/dev/' "$work/emu.out" 2>/dev/null; do sleep 0.1; i=$((i + 1)); done
+pty=$(grep -m1 '^/dev/' "$work/emu.out")
+[ -n "$pty" ] || fail "the emulator's pseudo-terminal"
+
+# Port 1 becomes COM1 on that pseudo-terminal.
+sed -e 's/^tnc1=0 /tnc1=1 /' -e '/^emu1=/d' "$work/c/QX/CONFIG.INI" > "$work/cfg"
+printf 'com1_dev=%s\r\n' "$pty" >> "$work/cfg"
+mv "$work/cfg" "$work/c/QX/CONFIG.INI"
+# The stop parameters would show in the emulator's log if they were sent.
+tmux new-session -d -s "$session" -x 80 -y 50 \
+  "QX_SOUND=none TERM=tmux-256color $qx --drive C=$work/c 2>$work/err; echo \$? > $work/rc; sleep 5" ||
+  fail "tmux"
+wait_for "station ready" 200 || fail "the main screen on the COM port"
+
+kill "$emu_pid"
+wait "$emu_pid" 2>/dev/null
+emu_pid=""
+wait_for "Synchronising TNC" 100 || fail "the resynchronisation in the centre bar"
+tmux send-keys -t "$session" M-x
+i=0
+while [ $i -lt 150 ] && [ ! -f "$work/rc" ]; do sleep 0.1; i=$((i + 1)); done
+[ -f "$work/rc" ] || fail "the station did not end"
+[ "$(cat "$work/rc")" = 5 ] || fail "exit code $(cat "$work/rc") instead of 5"
+[ -s "$work/err" ] && fail "the station wrote to stderr"
+# The shutdown still saved the layout.
+[ -f "$work/c/QX/DEFAULT.bak" ] || fail "the layout was not saved"
+echo "ok"
