@@ -14,6 +14,9 @@
 #include "platform/sound.h"
 #include "toolkit/terminal_backend.h"
 #include "toolkit/toolkit.h"
+#ifdef QX_TEST_FAULTS
+#include "tests/e2e/fault_trigger.h"
+#endif
 
 int main(int argc, char** argv) {
   using namespace qx;
@@ -50,6 +53,9 @@ int main(int argc, char** argv) {
     core::StationRun run(tk, *sink);
     run.StartUp(line.configName);
     run.FinishScreen();
+#ifdef QX_TEST_FAULTS
+    testing::ArmFaultTrigger(tk);
+#endif
     exitCode = run.Shutdown(run.MainLoop());
   }
   core::SetScreenRelease({});

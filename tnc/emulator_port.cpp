@@ -63,4 +63,11 @@ void InstallEmulatorFactory(const std::string& stationDirectory) {
 
 const std::string& LastEmulatorError() { return Error(); }
 
+std::unique_ptr<TfpcxPort> MakeEmulatorPort(std::unique_ptr<emulator::Tnc> tnc) {
+  auto port = std::make_unique<TfpcxPort>(
+      std::make_unique<EmulatorDriver>(std::make_unique<emulator::TfpcxDriver>(std::move(tnc))));
+  port->kind = kKindTfpcx;
+  return port;
+}
+
 }  // namespace qx::tnc

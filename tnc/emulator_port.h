@@ -23,6 +23,9 @@ class EmulatorDriver : public TfpcxDriver {
   std::unique_ptr<emulator::TfpcxDriver> driver_;
 };
 
+// A port of the TFPCX kind on the built-in emulator around `tnc`.
+std::unique_ptr<TfpcxPort> MakeEmulatorPort(std::unique_ptr<emulator::Tnc> tnc);
+
 // Makes ports of type 0 use the built-in emulator with their emuN radio
 // side; files the radio names are looked for in `stationDirectory`. A radio
 // text the emulator refuses gives no driver (and the port's fatal error);

@@ -183,9 +183,7 @@ int main() {
     emulator::TncConfig config;
     config.channels = 4;
     config.call = kCall;
-    auto port = std::make_unique<tnc::TfpcxPort>(std::make_unique<tnc::EmulatorDriver>(
-        std::make_unique<emulator::TfpcxDriver>(std::make_unique<emulator::Tnc>(config, std::move(radio)))));
-    port->kind = tnc::kKindTfpcx;
+    auto port = tnc::MakeEmulatorPort(std::make_unique<emulator::Tnc>(config, std::move(radio)));
     port->number = 1;
     Figures f;
     if (!tnc::Synchronise(*port)) {

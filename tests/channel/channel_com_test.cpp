@@ -70,9 +70,7 @@ class ChannelCom : public ::testing::Test {
     emulator::TncConfig config;
     config.channels = 4;
     config.call = "DL2BBB";
-    remote_ = std::make_unique<tnc::TfpcxPort>(std::make_unique<tnc::EmulatorDriver>(
-        std::make_unique<emulator::TfpcxDriver>(std::make_unique<emulator::Tnc>(config, std::move(radio)))));
-    remote_->kind = tnc::kKindTfpcx;
+    remote_ = tnc::MakeEmulatorPort(std::make_unique<emulator::Tnc>(config, std::move(radio)));
     ASSERT_TRUE(tnc::Synchronise(*remote_));
 
     TheChannelTable().Clear();

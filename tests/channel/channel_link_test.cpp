@@ -34,10 +34,7 @@ std::unique_ptr<tnc::PortRecord> EmulatorPort(const std::shared_ptr<emulator::Si
   config.call = call;
   auto tnc = std::make_unique<emulator::Tnc>(config, emulator::SimChannel::Attach(air));
   *raw = tnc.get();
-  auto port = std::make_unique<tnc::TfpcxPort>(
-      std::make_unique<tnc::EmulatorDriver>(std::make_unique<emulator::TfpcxDriver>(std::move(tnc))));
-  port->kind = tnc::kKindTfpcx;
-  return port;
+  return tnc::MakeEmulatorPort(std::move(tnc));
 }
 
 class ChannelLink : public ::testing::Test {

@@ -27,10 +27,7 @@ std::unique_ptr<tnc::PortRecord> EmulatorPort(const std::shared_ptr<emulator::Si
   config.channels = 4;
   config.call = call;
   auto tnc = std::make_unique<emulator::Tnc>(config, emulator::SimChannel::Attach(air));
-  auto port = std::make_unique<tnc::TfpcxPort>(
-      std::make_unique<tnc::EmulatorDriver>(std::make_unique<emulator::TfpcxDriver>(std::move(tnc))));
-  port->kind = tnc::kKindTfpcx;
-  return port;
+  return tnc::MakeEmulatorPort(std::move(tnc));
 }
 
 class TncCommandTest : public OperatorTest {

@@ -90,9 +90,7 @@ std::unique_ptr<TfpcxPort> EmulatorPort(emulator::Tnc** tnc) {
   config.channels = 4;
   auto raw = std::make_unique<emulator::Tnc>(config, nullptr);
   *tnc = raw.get();
-  auto port = std::make_unique<TfpcxPort>(
-      std::make_unique<EmulatorDriver>(std::make_unique<emulator::TfpcxDriver>(std::move(raw))));
-  port->kind = kKindTfpcx;
+  auto port = MakeEmulatorPort(std::move(raw));
   port->name = "2m";
   return port;
 }

@@ -1,0 +1,57 @@
+#!/bin/sh
+# A fault of the program while the station runs gets the status-saving
+# report: "Fatal error!", "Trying to save status file...", the state saved,
+# "DONE, reason:" with the fault, and the exit code of the fault. The test
+# build of the station faults on request (see fault_trigger.h).
+# usage: fault_report_test.sh QX_FAULT_TEST TEMPLATE_DIR
+qx="$1"
+template="$2"
+session="qxft$$"
+work=$(mktemp -d /tmp/qx-fault-XXXXXX)
+trap 'tmux kill-session -t "$session" 2>/dev/null; rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $1"
+  tmux capture-pane -p -t "$session" 2>/dev/null
+  [ -f "$work/err" ] && { echo "--- stderr"; cat "$work/err"; }
+  exit 1
+}
+pane() { tmux capture-pane -p -t "$session" 2>/dev/null; }
+wait_for() {  # text [tenths of a second]
+  i=0
+  while [ $i -lt "${2:-100}" ]; do
+    pane | grep -q -- "$1" && return 0
+    sleep 0.1; i=$((i + 1))
+  done
+  return 1
+}
+
+# fault kind, exit code, the reason's words
+while read -r kind code reason; do
+  rm -rf "$work/c" "$work/rc" "$work/err" "$work/t" "$work/saved"
+  mkdir -p "$work/c/QX" "$work/t"
+  (cd "$template" && tar cf - --exclude=CMakeFiles --exclude=cmake_install.cmake --exclude=Makefile .) |
+    (cd "$work/c/QX" && tar xf -)
+  tmux new-session -d -s "$session" -x 80 -y 50 \
+    "QX_SOUND=none QX_TEST_FAULT_FILE=$work/t/fault TERM=tmux-256color $qx --drive C=$work/c 2>$work/err; echo \$? > $work/rc; sleep 5" ||
+    fail "tmux"
+  wait_for "station ready" 200 || fail "$kind: the main screen"
+  echo "$kind" > "$work/t/fault.new" && mv "$work/t/fault.new" "$work/t/fault"
+  i=0
+  while [ $i -lt 100 ] && [ ! -f "$work/rc" ]; do sleep 0.1; i=$((i + 1)); done
+  [ -f "$work/rc" ] || fail "$kind: the station did not end"
+  [ "$(cat "$work/rc")" = "$code" ] || fail "$kind: exit code $(cat "$work/rc") instead of $code"
+  tr -d '\r' < "$work/err" > "$work/report"
+  # The report's lines in their order, the save between them.
+  [ "$(sed -n 1p "$work/report")" = "Fatal error!" ] || fail "$kind: first line"
+  [ "$(sed -n 2p "$work/report")" = "" ] || fail "$kind: second line"
+  [ "$(sed -n 3p "$work/report")" = "Trying to save status file..." ] || fail "$kind: third line"
+  [ "$(sed -n 4p "$work/report")" = "" ] || fail "$kind: fourth line"
+  [ "$(sed -n 5p "$work/report")" = "DONE, reason:" ] || fail "$kind: fifth line"
+  sed -n 6p "$work/report" | grep -q -- "$reason" || fail "$kind: the reason"
+  [ -f "$work/t/saved" ] || fail "$kind: the state was not saved"
+  tmux kill-session -t "$session" 2>/dev/null
+done <<CASES
+signal 139 Segmentation fault
+throw 134 provoked by the test
+CASES
+echo "ok"
