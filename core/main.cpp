@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
 
   int exitCode = core::kExitNormal;
   {
-    core::StationRun run(tk, *sink);
+    core::StationRun run(tk, *sink, poller);
     run.StartUp(line.configName);
     run.FinishScreen();
 #ifdef QX_TEST_FAULTS

@@ -146,8 +146,23 @@ bool StationRun::LeaveAsked() {
 int StationRun::MouseHit(int code) {
   screen::WindowLayout& layout = *station_.layout;
   const tk::KeyEvent& e = tk_.Input().Last();
-  if (const int w = layout.WindowAt(e.x, e.y); w != 0) layout.FocusWindow(w);
+  // The window in front under the pointer is focused and says what the
+  // click means: a scroll arrow of its frame, or its inside.
+  int meaning = 0;
+  if (const int w = layout.WindowAt(e.x, e.y); w != 0) {
+    layout.FocusWindow(w);
+    meaning = layout.Slot(w).Window().Mouse(e);
+  }
   if (code == key::kDoubleLeft) return kAltC;
+  switch (meaning) {
+    case key::kScrollArrowUp: return key::kHome;
+    case key::kScrollArrowDown: return key::kEnd;
+    case key::kClickInside:
+      // The focused window's list view scrolls when its bar was hit.
+      layout.Slot(layout.FocusedWindow()).View().Mouse(e);
+      return 0;
+    default: break;
+  }
   const int channels = channel::TheChannelTable().Count();
   const int barRow = layout.Current().barRow;
   for (int i = 1; i <= channels; ++i) {

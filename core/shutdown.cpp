@@ -26,6 +26,7 @@ int StationRun::Shutdown(int exitCode) {
   // 1: the screen is handed back; what the windows show is kept for the
   // layout first.
   tk_.Input().SetIdle({});
+  emulators_.reset();
   screen::TheSignals().Line().Reset();
   screen::RestoreDisplay(tk_);
   screenUp_ = false;

@@ -13,6 +13,7 @@
 #include "picker/picker_setup.h"
 #include "platform/dos.h"
 #include "platform/heap.h"
+#include "platform/poller.h"
 #include "platform/sound.h"
 #include "platform/text_file.h"
 #include "screen/acoustic_signals.h"
@@ -42,10 +43,18 @@ std::uint32_t FreeHeap() { return platform::TheHeap().Free(); }
 
 }  // namespace
 
-StationRun::StationRun(tk::Toolkit& tk, platform::SoundSink& sink)
-    : tk_(tk), sink_(sink), station_(tk), idle_(*this, schedulerSettings_), progress_(tk.Screen(), &FreeHeap) {}
+StationRun::StationRun(tk::Toolkit& tk, platform::SoundSink& sink, platform::Poller& poller)
+    : tk_(tk),
+      sink_(sink),
+      poller_(poller),
+      station_(tk),
+      idle_(*this, schedulerSettings_),
+      progress_(tk.Screen(), &FreeHeap) {}
+
+StationRun::StationRun(tk::Toolkit& tk, platform::SoundSink& sink) : StationRun(tk, sink, platform::ThePoller()) {}
 
 StationRun::~StationRun() {
+  emulators_.reset();
   if (deadlineId_ >= 0) tk_.Input().RemoveDeadline(deadlineId_);
   tk_.Input().SetIdle({});
   tnc::TheLinkHooks() = tnc::LinkHooks{};
@@ -283,7 +292,11 @@ void StationRun::FinishScreen() {
   });
   station_.layout->RedrawAll();
   idle_.screensaverRunning = false;
-  tk_.Input().SetIdle([this] { return idle_.Idle(); });
+  emulators_ = std::make_unique<EmulatorWatch>(poller_, tk_.Input(), tnc::ThePortTable());
+  tk_.Input().SetIdle([this] {
+    emulators_->Tick();
+    return idle_.Idle();
+  });
   deadlineId_ = tk_.Input().AddDeadline([this] { return idle_.NextDeadlineMs(); });
   if (s.DoIntro) screen::TheIntroFade().Start();
   tk_.Flush();

@@ -6,12 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "core/emulator_watch.h"
 #include "core/idle_scheduler.h"
 #include "core/progress_screen.h"
 #include "core/station.h"
 
 namespace qx::platform {
 class SoundSink;
+class Poller;
 }
 
 namespace qx::core {
@@ -24,6 +26,8 @@ constexpr int kExitDuringResync = 5;
 
 class StationRun : public IdleTargets {
  public:
+  // `poller` is the one the toolkit's key wait sleeps in.
+  StationRun(tk::Toolkit& tk, platform::SoundSink& sink, platform::Poller& poller);
   StationRun(tk::Toolkit& tk, platform::SoundSink& sink);
   ~StationRun() override;
   StationRun(const StationRun&) = delete;
@@ -40,11 +44,17 @@ class StationRun : public IdleTargets {
 
   Station& TheStation() { return station_; }
   IdleScheduler& Scheduler() { return idle_; }
+  // The built-in emulators' radio sides in the key wait (once the main
+  // screen is up).
+  EmulatorWatch* Emulators() { return emulators_.get(); }
   ProgressScreen& Progress() { return progress_; }
   // One key of the main loop (also for tests); false when it ends the loop.
   bool Dispatch(int key);
   // Whether Alt-X ends the program now (asks when the notepad is modified).
   bool LeaveAsked();
+  // A mouse event at the last event's cell: the key it stands for (Home,
+  // End, Alt-C), 513 when it attached a channel, 0 when it was used up.
+  int MouseHit(int key);
   // The scheduler's settings again from the station settings (after the
   // settings dialog).
   void ApplySchedulerSettings();
@@ -76,11 +86,12 @@ class StationRun : public IdleTargets {
   void ReadLayout();
   void ShareBudget();
   void StartTncLink();
-  int MouseHit(int key);
   std::string StationPath(const std::string& name) const;
 
   tk::Toolkit& tk_;
   platform::SoundSink& sink_;
+  platform::Poller& poller_;
+  std::unique_ptr<EmulatorWatch> emulators_;
   Station station_;
   SchedulerSettings schedulerSettings_;
   IdleScheduler idle_;
