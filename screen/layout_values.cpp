@@ -33,4 +33,16 @@ bool ClockFits(int column, int row, int rows) {
   return column >= 1 && column <= tk::kColumns - 5 && row >= 1 && row <= rows - 5;
 }
 
+bool FitToRows(LayoutValues& v, int rows) {
+  bool fits = InputAreaFits(v, rows) && StatusRowFits(v.statusRow, rows) && v.barRow >= 1 && v.barRow <= rows &&
+              ClockFits(v.clockColumn, v.clockRow, rows);
+  for (const tk::Rect& r : v.windows) fits = fits && r.y2 <= rows;
+  if (fits) return false;
+  LayoutValues d = DefaultLayout(rows);
+  d.windowCount = v.windowCount;
+  d.contentCodes = v.contentCodes;
+  v = d;
+  return true;
+}
+
 }  // namespace qx::screen

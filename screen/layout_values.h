@@ -40,4 +40,10 @@ bool StatusRowFits(int row, int rows);
 bool BarRowFits(int row, int rows, int channels);
 bool ClockFits(int column, int row, int rows);
 
+// A layout made for more rows than the screen has would put the status
+// line and the input area off the screen: then the geometry becomes the
+// default one for these rows; the window count and contents stay. True
+// when the geometry had to change.
+bool FitToRows(LayoutValues& v, int rows);
+
 }  // namespace qx::screen

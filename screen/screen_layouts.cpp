@@ -6,23 +6,6 @@
 #include "toolkit/toolkit.h"
 
 namespace qx::screen {
-namespace {
-
-// A layout made for more rows than the terminal has would put the status
-// line and the input area off the screen: then the geometry is the default
-// one for these rows, the colours and what the windows show stay.
-void FitToScreen(LayoutValues& v, int rows) {
-  bool fits = InputAreaFits(v, rows) && StatusRowFits(v.statusRow, rows) && v.barRow >= 1 && v.barRow <= rows &&
-              ClockFits(v.clockColumn, v.clockRow, rows);
-  for (const tk::Rect& r : v.windows) fits = fits && r.y2 <= rows;
-  if (fits) return;
-  LayoutValues d = DefaultLayout(rows);
-  d.windowCount = v.windowCount;
-  d.contentCodes = v.contentCodes;
-  v = d;
-}
-
-}  // namespace
 
 ScreenLayouts::ScreenLayouts(tk::Toolkit& tk, WindowLayout& windows, ScreenColours& colours)
     : tk_(tk), windows_(windows), colours_(colours) {}
@@ -48,7 +31,7 @@ void ScreenLayouts::StartScreen() {
   LayoutValues values = windows_.Current();
   const LayoutRead r = LoadLayout(&values);
   if (r != LayoutRead::kRead) Fatal(LayoutErrorText(r, FilePath()));
-  FitToScreen(values, tk_.Screen().Rows());
+  FitToRows(values, tk_.Screen().Rows());
   windows_.Start(values);
 }
 
@@ -56,7 +39,7 @@ LayoutRead ScreenLayouts::LoadAndApply() {
   LayoutValues values = windows_.Current();
   const LayoutRead r = LoadLayout(&values);
   if (r != LayoutRead::kRead) return r;
-  FitToScreen(values, tk_.Screen().Rows());
+  FitToRows(values, tk_.Screen().Rows());
   // Colours first, so that the windows drawn by the load have them.
   windows_.ApplyColours();
   windows_.Load(values);

@@ -79,7 +79,9 @@ WindowLayout::WindowLayout(tk::Toolkit& tk, WindowContents& contents, ScreenColo
     slots_[static_cast<std::size_t>(i)] = std::make_unique<WindowSlot>(tk, i + 1, contents, lineColours_);
   values_ = DefaultLayout(tk.Screen().Rows());
   tk_.SetOwnerMapBuilder([this] { BuildOwnerMap(); });
-  tk_.SetRedrawAll([this] { RedrawAll(); });
+  tk_.SetRedrawAll([this] {
+    if (!FitToScreen()) RedrawAll();
+  });
 }
 
 WindowLayout::~WindowLayout() {
@@ -140,6 +142,13 @@ void WindowLayout::Load(const LayoutValues& v) {
   AttachContents(1);
   BuildOwnerMap();
   RedrawAll();
+}
+
+bool WindowLayout::FitToScreen() {
+  LayoutValues v = Values();
+  if (!FitToRows(v, Rows())) return false;
+  Load(v);
+  return true;
 }
 
 LayoutValues WindowLayout::Values() {
@@ -203,6 +212,12 @@ void WindowLayout::RedrawAll() {
 void WindowLayout::RedrawStatus() {
   status_.Draw(tk_.Screen(), values_.statusRow, colours_, link_, statusFigures_ ? statusFigures_() : StatusFigures{});
   DrawSpyDigits(tk_.Screen(), values_.statusRow, colours_, contents_);
+  // Text that came in (a connect, a disconnect, news on a channel nobody
+  // watches) changes the bar's names and colours.
+  if (channel::RedrawNeeded()) {
+    channel::RedrawNeeded() = false;
+    RedrawChannelBar();
+  }
 }
 
 void WindowLayout::RedrawChannelBar() {
@@ -211,7 +226,9 @@ void WindowLayout::RedrawChannelBar() {
 }
 
 void WindowLayout::RefreshWindow(int n) {
-  if (Shown(n)) Slot(n).Refresh();
+  // The rotating refresh also redraws the frame: the title and the link
+  // figures in it change without new text.
+  if (Shown(n)) Slot(n).Redraw();
 }
 
 void WindowLayout::RefreshIfNew(int n) {

@@ -64,6 +64,10 @@ class WindowLayout {
   // A layout load: new values, windows added or removed to match, contents
   // bound again (mode 1), everything drawn.
   void Load(const LayoutValues& v);
+  // After the terminal changed its size: a geometry that no longer fits is
+  // loaded again as the default one for these rows (what the windows show
+  // stays). True when it was; the toolkit's full redraw goes through here.
+  bool FitToScreen();
   // The values as a layout save takes them: content codes from the buffers.
   LayoutValues Values();
   const LayoutValues& Current() const { return values_; }

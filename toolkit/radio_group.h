@@ -18,7 +18,8 @@ class RadioGroup : public ItemGroup {
 
  protected:
   void Pick(int i) override { SetSelected(i); }
-  std::string Box(int i) const override { return i == selected_ ? "(\x07) " : "( ) "; }
+  // Not the code page's bullet: the low codes hold the clock picture.
+  std::string Box(int i) const override { return i == selected_ ? "(*) " : "( ) "; }
 
  private:
   int selected_ = 1;

@@ -36,7 +36,7 @@ TEST_F(SettingsDialogsTest, AudioControlsShowTheSignalStateAndOkStoresThemBack) 
        [this] {
          EXPECT_TRUE(OnScreen("[ ] Outgoing connect"));
          EXPECT_TRUE(OnScreen("[X] Event 13"));
-         EXPECT_TRUE(OnScreen("(\x07) Only from"));
+         EXPECT_TRUE(OnScreen("(*) Only from"));
        });
   ASSERT_TRUE(AudioDialog(tk, TheCatalog(), signals));
   EXPECT_EQ(signals.mask, 0x1003);
@@ -51,7 +51,7 @@ TEST_F(SettingsDialogsTest, AudioModesMapToTheirRadioItems) {
     std::uint8_t mode;
     const char* shown;
     std::uint8_t stored;
-  } cases[] = {{0, "(\x07) Off", 0}, {1, "(\x07) Always", 1}, {2, "(\x07) Only from", 2}, {7, "(\x07) Always", 1}};
+  } cases[] = {{0, "(*) Off", 0}, {1, "(*) Always", 1}, {2, "(*) Only from", 2}, {7, "(*) Always", 1}};
   for (const Case& c : cases) {
     AcousticSignals signals;
     signals.mode = c.mode;

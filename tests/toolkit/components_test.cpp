@@ -141,6 +141,15 @@ TEST_F(ComponentTest, GroupsTakeSpaceHotKeysAndArrows) {
   EXPECT_TRUE(checks.Checked(2));   // its hot letter
   EXPECT_TRUE(checks.Checked(3));
   EXPECT_EQ(radio.Selected(), 3);   // Down, Space picked 2, then the hot letter A
+  // The mark of the chosen item is no glyph the clock may redefine.
+  d.Draw();
+  std::string mark;
+  for (int y = 1; y <= 50 && mark.empty(); ++y) {
+    const std::string row = tk.Screen().Text(y, 1, 80);
+    if (const std::size_t at = row.find(") Auto"); at != std::string::npos && at >= 2) mark = row.substr(at - 2, 3);
+  }
+  ASSERT_EQ(mark.size(), 3u);
+  EXPECT_GE(static_cast<unsigned char>(mark[1]), GlyphMemory::kRasterCodes) << mark;
 }
 
 TEST_F(ComponentTest, ListControlEndsWithItsCodes) {

@@ -122,6 +122,19 @@ TEST_F(StatusTest, ChannelBarSlotsShowTheChannelState) {
   EXPECT_EQ(Row(47, 9, 8), "DL1ABC\xFA\xB3") << "no name known: the call";
 }
 
+TEST_F(StatusTest, ARotatingStatusRedrawShowsALinkThatCameOrWent) {
+  Start();
+  contents.Facts(3).remoteCall = "DL2XYZ";  // a caller on a channel nobody watches
+  channel::RedrawNeeded() = false;
+  layout.RedrawStatus();
+  EXPECT_EQ(Row(47, 17, 7), std::string(7, '\xFA')) << "nothing arrived yet";
+  contents.Buffer(3)->MarkNewText(true);
+  layout.RedrawStatus();
+  EXPECT_EQ(Row(47, 17, 7), "DL2XYZ\xFA");
+  EXPECT_EQ(At(17, 47).attr, colours[3]) << "its news shows";
+  EXPECT_FALSE(channel::RedrawNeeded());
+}
+
 TEST_F(StatusTest, SpyDigitsOnTheStatusRow) {
   colours.Set(1, 0x70);
   colours.Set(2, 0x17);

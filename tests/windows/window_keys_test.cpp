@@ -150,6 +150,33 @@ TEST_F(WindowsTest, RefreshKeepsTheDistanceFromTheEnd) {
   EXPECT_EQ(back.Top(), 57 - back.Height() + 1 - 5);
 }
 
+TEST_F(WindowsTest, TheRotatingRefreshRedrawsTheTitleAndLinkFigures) {
+  layout.Start(TwoWindows());
+  contents.frames.clear();
+  layout.RefreshIfNew(1);
+  EXPECT_TRUE(contents.frames.empty()) << "new text alone repaints only the lines";
+  layout.RefreshWindow(2);
+  EXPECT_EQ(contents.frames, std::vector<int>{2});
+}
+
+TEST_F(WindowsTest, ATerminalThatShrinksGetsAGeometryThatFits) {
+  LayoutValues v = TwoWindows();
+  v.contentCodes = {3, 201, 1, 1};
+  layout.Start(v);
+  layout.FocusWindow(2);
+  display.Resize(25);
+  const LayoutValues& now = layout.Current();
+  EXPECT_EQ(now.statusRow, DefaultLayout(25).statusRow);
+  EXPECT_EQ(now.barRow, DefaultLayout(25).barRow);
+  for (int i = 1; i <= 2; ++i) EXPECT_LE(layout.Slot(i).Window().Bounds().y2, 25) << "window " << i;
+  EXPECT_EQ(layout.Slot(1).Code(), 3) << "the windows keep what they show";
+  EXPECT_EQ(layout.Slot(2).Code(), 201);
+  EXPECT_EQ(layout.FocusedWindow(), 2);
+  EXPECT_EQ(At(1, now.barRow).ch, 0xFA) << "the channel bar is on the screen";
+  display.Resize(50);
+  EXPECT_EQ(layout.Current().statusRow, now.statusRow) << "a layout that fits stays";
+}
+
 TEST_F(WindowsTest, NotepadGetsItsOwnCursorKeys) {
   LayoutValues v = TwoWindows();
   v.contentCodes = {250, 2, 3, 4};

@@ -47,6 +47,7 @@ class FakeContents : public WindowContents {
   bool SpyActive(int n) const override { return spyActive[static_cast<std::size_t>(n)]; }
   void Activate(channel::DisplayBuffer& b, tk::FramedWindow&, bool) override { activated.push_back(b.ContentCode); }
   void HandleKey(channel::DisplayBuffer& b, int code) override { keys.push_back({b.ContentCode, code}); }
+  void DrawFrame(channel::DisplayBuffer& b, tk::FramedWindow&, bool) override { frames.push_back(b.ContentCode); }
 
   ChannelFacts& Facts(int k) { return facts_[static_cast<std::size_t>(k)]; }
   // `count` lines "<kind>line i" into the buffer of `code`.
@@ -56,6 +57,7 @@ class FakeContents : public WindowContents {
 
   std::vector<int> activated;
   std::vector<std::pair<int, int>> keys;
+  std::vector<int> frames;  // buffers whose frame was drawn
   std::array<bool, 11> spyActive{};
 
  private:
