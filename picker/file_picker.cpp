@@ -1,5 +1,7 @@
 #include "picker/file_picker.h"
 
+#include <algorithm>
+
 #include "messages/message_catalog.h"
 #include "messages/text_numbers.h"
 #include "messages/language_ui.h"
@@ -25,10 +27,16 @@ namespace {
 
 constexpr std::uint8_t kPickerRegion = 21;
 constexpr tk::Rect kPickerRect{10, 3, 70, 40};
+
+// A screen of fewer rows than the picker needs gets it from the top row,
+// cut at the bottom; the preview shows what is left of its area.
+tk::Rect PickerRect(int rows) {
+  if (rows >= kPickerRect.y2) return kPickerRect;
+  return {kPickerRect.x1, 1, kPickerRect.x2, std::min(rows, kPickerRect.y2 - kPickerRect.y1 + 1)};
+}
 constexpr int kNameShown = 30;
 constexpr int kNameHeld = 75;
 constexpr int kLineWidth = 45;
-constexpr int kPreviewLines = 15;
 constexpr std::size_t kPreviewLineWidth = 60;
 constexpr std::size_t kDirectoryWidth = 80;
 
@@ -126,8 +134,8 @@ class PreviewControl : public tk::Control {
 
   PreviewControl(tk::Dialog& d, std::string title)
       : title_(std::move(title)),
-        view_(d.Tk(), d.Window().Key(),
-              tk::Rect{d.X(kColumn), d.Y(kRow + 1), d.X(kColumn + kWidth - 2), d.Y(kRow + kHeight - 1)},
+        last_(std::min(kRow + kHeight - 1, d.Window().Bounds().y2 - 1 - d.Window().Bounds().y1)),
+        view_(d.Tk(), d.Window().Key(), tk::Rect{d.X(kColumn), d.Y(kRow + 1), d.X(kColumn + kWidth - 2), d.Y(last_)},
               d.X(kColumn + kWidth - 1)) {
     source_.Bind(&lines_);
     view_.Bind(&source_);
@@ -142,8 +150,10 @@ class PreviewControl : public tk::Control {
     return view_.HandleKey(e.code) ? tk::KeyResult::Handled() : tk::KeyResult::Ignored();
   }
   bool Hit(const tk::Dialog& d, int x, int y) const override {
-    return x >= d.X(kColumn) && x < d.X(kColumn + kWidth) && y > d.Y(kRow) && y < d.Y(kRow + kHeight);
+    return x >= d.X(kColumn) && x < d.X(kColumn + kWidth) && y > d.Y(kRow) && y <= d.Y(last_);
   }
+  // As many lines as the area shows: its rows less the title row.
+  int Capacity() const { return std::max(0, last_ - kRow); }
   void SetLines(std::vector<std::string> lines) {
     lines_ = std::move(lines);
     view_.SetTop(1);
@@ -152,6 +162,7 @@ class PreviewControl : public tk::Control {
 
  private:
   std::string title_;
+  int last_;  // last dialog row of the view
   std::vector<std::string> lines_;
   tk::VectorLines source_;
   tk::ListView view_;
@@ -162,7 +173,7 @@ FilePicker::FilePicker(tk::Toolkit& tk, std::string title) : tk_(tk) { Build(std
 FilePicker::~FilePicker() = default;
 
 void FilePicker::Build(std::string title) {
-  dialog_ = std::make_unique<tk::Dialog>(tk_, kPickerRegion, kPickerRect, std::move(title), tk::FrameStyle::kSingle);
+  dialog_ = std::make_unique<tk::Dialog>(tk_, kPickerRegion, PickerRect(tk_.Screen().Rows()), std::move(title), tk::FrameStyle::kSingle);
   tk::Dialog& d = *dialog_;
   MessageCatalog& cat = TheCatalog();
   cat.SeekBlock(text::kBlockPickerLabels);
@@ -259,7 +270,7 @@ void FilePicker::RefreshPreview() {
   if (reader.Open(file) != 0) return;
   std::vector<std::string> lines;
   std::string line;
-  while (static_cast<int>(lines.size()) < kPreviewLines && reader.ReadLine(&line, kPreviewLineWidth))
+  while (static_cast<int>(lines.size()) < preview_->Capacity() && reader.ReadLine(&line, kPreviewLineWidth))
     lines.push_back(line);
   reader.Close();
   preview_->SetLines(std::move(lines));

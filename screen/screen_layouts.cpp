@@ -1,5 +1,7 @@
 #include "screen/screen_layouts.h"
 
+#include <optional>
+
 #include "core/fatal.h"
 #include "platform/cp437.h"
 #include "screen/window_layout.h"
@@ -31,18 +33,22 @@ void ScreenLayouts::StartScreen() {
   LayoutValues values = windows_.Current();
   const LayoutRead r = LoadLayout(&values);
   if (r != LayoutRead::kRead) Fatal(LayoutErrorText(r, FilePath()));
-  FitToRows(values, tk_.Screen().Rows());
+  const LayoutValues loaded = values;
+  const bool fitted = FitToRows(values, tk_.Screen().Rows());
   windows_.Start(values);
+  windows_.KeepGeometry(fitted ? std::optional<LayoutValues>(loaded) : std::nullopt);
 }
 
 LayoutRead ScreenLayouts::LoadAndApply() {
   LayoutValues values = windows_.Current();
   const LayoutRead r = LoadLayout(&values);
   if (r != LayoutRead::kRead) return r;
-  FitToRows(values, tk_.Screen().Rows());
+  const LayoutValues loaded = values;
+  const bool fitted = FitToRows(values, tk_.Screen().Rows());
   // Colours first, so that the windows drawn by the load have them.
   windows_.ApplyColours();
   windows_.Load(values);
+  windows_.KeepGeometry(fitted ? std::optional<LayoutValues>(loaded) : std::nullopt);
   return r;
 }
 

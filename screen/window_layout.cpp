@@ -145,17 +145,38 @@ void WindowLayout::Load(const LayoutValues& v) {
 }
 
 bool WindowLayout::FitToScreen() {
-  LayoutValues v = Values();
-  if (!FitToRows(v, Rows())) return false;
-  Load(v);
+  const LayoutValues now = OnScreen();
+  if (beforeFit_) {
+    LayoutValues back = *beforeFit_;
+    if (!FitToRows(back, Rows())) {
+      back.windowCount = now.windowCount;
+      back.contentCodes = now.contentCodes;
+      beforeFit_.reset();
+      Load(back);
+      return true;
+    }
+  }
+  LayoutValues fitted = now;
+  if (!FitToRows(fitted, Rows())) return false;
+  if (!beforeFit_) beforeFit_ = now;
+  Load(fitted);
   return true;
 }
 
-LayoutValues WindowLayout::Values() {
+LayoutValues WindowLayout::OnScreen() {
   for (int i = 1; i <= kWindowSlots; ++i)
     if (Slot(i).Buffer() != nullptr) values_.contentCodes[static_cast<std::size_t>(i - 1)] = Slot(i).Buffer()->ContentCode;
   for (int i = 1; i <= kWindowSlots; ++i) values_.windows[static_cast<std::size_t>(i - 1)] = Slot(i).Window().Bounds();
   return values_;
+}
+
+LayoutValues WindowLayout::Values() {
+  const LayoutValues now = OnScreen();
+  if (!beforeFit_) return now;
+  LayoutValues kept = *beforeFit_;
+  kept.windowCount = now.windowCount;
+  kept.contentCodes = now.contentCodes;
+  return kept;
 }
 
 void WindowLayout::AttachContents(int mode) {
@@ -195,8 +216,10 @@ void WindowLayout::RedrawAll() {
   tk::TextScreen& s = tk_.Screen();
   s.ResetClip();
   StatusLine::ClearRows(s, values_.statusRow, colours_);
-  RedrawStatus();
+  DrawStatus();
   RedrawChannelBar();
+  channel::RedrawNeeded() = false;  // every frame is drawn below
+  frameDue_ = {};
   DrawBackground();
   DrawClock();
   if (channel::DisplayBuffer* b = Slot(focused_).Buffer()) contents_.Activate(*b, Slot(focused_).Window(), true);
@@ -209,14 +232,29 @@ void WindowLayout::RedrawAll() {
   }
 }
 
-void WindowLayout::RedrawStatus() {
+void WindowLayout::DrawStatus() {
   status_.Draw(tk_.Screen(), values_.statusRow, colours_, link_, statusFigures_ ? statusFigures_() : StatusFigures{});
   DrawSpyDigits(tk_.Screen(), values_.statusRow, colours_, contents_);
-  // Text that came in (a connect, a disconnect, news on a channel nobody
-  // watches) changes the bar's names and colours.
+}
+
+void WindowLayout::RedrawStatus() {
+  DrawStatus();
+  DrawNews();
+}
+
+void WindowLayout::DrawNews() {
+  // Text that came in is often a link that came or went (or news on a
+  // channel nobody watches): the bar's names and colours and the title and
+  // link figures of the window that got it change with it. Drawn by the
+  // rotation, once the polls that brought the text have run to their end.
   if (channel::RedrawNeeded()) {
     channel::RedrawNeeded() = false;
     RedrawChannelBar();
+  }
+  for (int i = 1; i <= kWindowSlots; ++i) {
+    bool& due = frameDue_[static_cast<std::size_t>(i - 1)];
+    if (due && Shown(i)) Slot(i).DrawFrame();
+    due = false;
   }
 }
 
@@ -226,13 +264,15 @@ void WindowLayout::RedrawChannelBar() {
 }
 
 void WindowLayout::RefreshWindow(int n) {
-  // The rotating refresh also redraws the frame: the title and the link
-  // figures in it change without new text.
-  if (Shown(n)) Slot(n).Redraw();
+  if (Shown(n)) Slot(n).Refresh();
+  DrawNews();
 }
 
 void WindowLayout::RefreshIfNew(int n) {
-  if (Shown(n)) Slot(n).RefreshIfNew();
+  if (!Shown(n)) return;
+  const channel::DisplayBuffer* b = Slot(n).Buffer();
+  if (b != nullptr && b->newText) frameDue_[static_cast<std::size_t>(n - 1)] = true;
+  Slot(n).RefreshIfNew();
 }
 
 void WindowLayout::SetActivity(Activity a) { activity_.Set(tk_.Screen(), a, colours_[ScreenColours::kClockTime]); }

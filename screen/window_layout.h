@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -66,9 +67,15 @@ class WindowLayout {
   void Load(const LayoutValues& v);
   // After the terminal changed its size: a geometry that no longer fits is
   // loaded again as the default one for these rows (what the windows show
-  // stays). True when it was; the toolkit's full redraw goes through here.
+  // stays), and the one it replaced comes back once the screen is large
+  // enough again. True when the geometry changed; the toolkit's full
+  // redraw goes through here.
   bool FitToScreen();
-  // The values as a layout save takes them: content codes from the buffers.
+  // The geometry a layout had before it was fitted to the screen: a save
+  // keeps it and a screen large enough gets it back (none: no fit).
+  void KeepGeometry(std::optional<LayoutValues> before) { beforeFit_ = std::move(before); }
+  // The values as a layout save takes them: content codes from the buffers;
+  // the geometry a resize had to replace is the one the layout keeps.
   LayoutValues Values();
   const LayoutValues& Current() const { return values_; }
   // Line colours and window colours from the screen colours.
@@ -78,6 +85,8 @@ class WindowLayout {
   // --- drawing ------------------------------------------------------------
   void BuildOwnerMap();
   void RedrawAll();
+  // The idle rotation's steps (the status line, window n) also draw what new
+  // text changed: the channel bar and the frames of the windows that got it.
   void RedrawStatus();
   void RedrawChannelBar();
   void RefreshWindow(int n);
@@ -141,6 +150,12 @@ class WindowLayout {
   std::function<bool()> messageLineActive_;
   std::function<int(int, std::string_view)> ask_;
   std::function<void(const std::string&)> hint_;
+  // The values on the screen now, content codes from the buffers.
+  LayoutValues OnScreen();
+  void DrawStatus();
+  void DrawNews();
+  std::array<bool, kWindowSlots> frameDue_{};  // new text since the frame was drawn
+  std::optional<LayoutValues> beforeFit_;  // the geometry a resize replaced
   ClockDisplay* clock_ = nullptr;
   bool barNames_ = false;
 };

@@ -166,6 +166,13 @@ TEST(LayoutFitTest, AFiftyRowLayoutOnATwentyFiveRowTerminalGetsTheGeometryOfThes
   EXPECT_EQ(v.windowCount, 3);
   EXPECT_EQ(windows.Slot(1).Code(), 2);
   EXPECT_EQ(colours[14], 0x1E);
+  // The fit is for this screen only: the file keeps the layout's own geometry.
+  ASSERT_TRUE(layouts.SaveLayout());
+  StoredLayout saved;
+  ASSERT_EQ(ReadLayoutFile(layouts.FilePath(), &saved), LayoutRead::kRead);
+  EXPECT_EQ(saved.values.statusRow, DefaultLayout(50).statusRow);
+  EXPECT_EQ(saved.values.windows[0].y2, DefaultLayout(50).windows[0].y2);
+  EXPECT_EQ(saved.values.contentCodes[0], 2);
   dos::UnmapDrive('C');
   fs::remove_all(pattern);
 }

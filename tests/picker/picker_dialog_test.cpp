@@ -373,6 +373,25 @@ TEST_F(PickerTest, ThePreviewShowsTheFirstLinesOfTheHighlightedFile) {
   EXPECT_EQ(PickFile(name, name, text::kMsgPickerOpenTitle), kPickCancelled);
 }
 
+TEST_F(PickerTest, OnAShortScreenThePickerFitsAndThePreviewIsCut) {
+  display_.Resize(25);
+  std::string many;
+  for (int i = 1; i <= 20; ++i) many += "line " + std::to_string(i) + "\r\n";
+  Put("c/TEMP/D.TXT", many);
+  Then("", {key::kTab, key::kDown, key::kDown, key::kDown});
+  Then("line 3", {key::kEsc});
+  tk_.Input().SetIdle([this] {
+    if (steps_.size() == 1) {
+      EXPECT_FALSE(OnScreen("line 4")) << "the preview stays inside the window";
+      EXPECT_EQ(tk_.Screen().Text(25, 10, 1), "\xC0") << "the frame's bottom is on the screen";
+      EXPECT_TRUE(OnScreen("File name:"));
+    }
+    return NextStep();
+  });
+  std::string name = "C:\\TEMP\\*.*";
+  EXPECT_EQ(PickFile(name, name, text::kMsgPickerOpenTitle), kPickCancelled);
+}
+
 TEST_F(PickerTest, SaveKeepsTheOldFileAsBakAndLeavesAnEmptyOne) {
   Then("Save as", {key::kEnter});
   Then("C:\\TEMP\\B.TXT exists. Overwrite?", {key::Alt('y')});

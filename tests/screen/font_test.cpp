@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string>
 
+#include <unistd.h>
+
 #include "data/font/font_source.h"
 #include "screen_fixture.h"
 #include "platform/dos.h"
@@ -34,7 +36,9 @@ class FontFileTest : public ::testing::Test {
   void Put(const std::string& name, const std::string& bytes) {
     std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
   }
-  std::string dir_ = ::testing::TempDir() + "qx_screen_font";
+  // One directory per process: ctest runs the cases side by side, and other
+  // build trees run them at the same time.
+  std::string dir_ = ::testing::TempDir() + "qx_screen_font_" + std::to_string(getpid());
 };
 
 TEST_F(FontFileTest, ShippedFontComesBackThroughTheLoaderIntoGlyphMemory) {

@@ -150,13 +150,20 @@ TEST_F(WindowsTest, RefreshKeepsTheDistanceFromTheEnd) {
   EXPECT_EQ(back.Top(), 57 - back.Height() + 1 - 5);
 }
 
-TEST_F(WindowsTest, TheRotatingRefreshRedrawsTheTitleAndLinkFigures) {
+TEST_F(WindowsTest, NewTextRedrawsItsWindowsTitleAtTheNextRotationStep) {
   layout.Start(TwoWindows());
   contents.frames.clear();
+  layout.RedrawStatus();
+  layout.RefreshWindow(1);
+  EXPECT_TRUE(contents.frames.empty()) << "nothing came in";
+  contents.Buffer(2)->MarkNewText(true);
   layout.RefreshIfNew(1);
-  EXPECT_TRUE(contents.frames.empty()) << "new text alone repaints only the lines";
-  layout.RefreshWindow(2);
-  EXPECT_EQ(contents.frames, std::vector<int>{2});
+  layout.RefreshIfNew(2);  // also where a poll hands its text over: no title yet
+  EXPECT_TRUE(contents.frames.empty());
+  layout.RefreshWindow(1);
+  EXPECT_EQ(contents.frames, std::vector<int>{2}) << "the link that came or went shows in its title";
+  layout.RedrawStatus();
+  EXPECT_EQ(contents.frames, std::vector<int>{2}) << "once";
 }
 
 TEST_F(WindowsTest, ATerminalThatShrinksGetsAGeometryThatFits) {
@@ -173,8 +180,13 @@ TEST_F(WindowsTest, ATerminalThatShrinksGetsAGeometryThatFits) {
   EXPECT_EQ(layout.Slot(2).Code(), 201);
   EXPECT_EQ(layout.FocusedWindow(), 2);
   EXPECT_EQ(At(1, now.barRow).ch, 0xFA) << "the channel bar is on the screen";
+  layout.WindowKey(2, key::F(4));
   display.Resize(50);
-  EXPECT_EQ(layout.Current().statusRow, now.statusRow) << "a layout that fits stays";
+  EXPECT_EQ(layout.Current().statusRow, v.statusRow) << "the layout comes back when it fits again";
+  EXPECT_EQ(layout.Slot(1).Window().Bounds().y2, v.windows[0].y2);
+  EXPECT_EQ(layout.Slot(2).Code(), 4) << "with what the windows show now";
+  display.Resize(50);
+  EXPECT_EQ(layout.Current().statusRow, v.statusRow);
 }
 
 TEST_F(WindowsTest, NotepadGetsItsOwnCursorKeys) {
