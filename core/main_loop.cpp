@@ -80,7 +80,11 @@ bool Audio(StationRun&, int) {
 }
 bool StationSettingsDialog(StationRun& r, int) {
   Station& s = r.TheStation();
-  SettingsDialog(s.Tk(), TheCatalog(), s.settings, *s.notices);
+  if (SettingsDialog(s.Tk(), TheCatalog(), s.settings, *s.notices)) {
+    // The channel bar style takes effect at once.
+    Layout(r).SetBarNames(!s.settings.channelBarStyle);
+    Layout(r).RedrawAll();
+  }
   r.ApplySchedulerSettings();
   return true;
 }

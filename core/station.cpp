@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "channel/operator_services.h"
 #include "channel/channel_table.h"
 #include "channel/command_keys.h"
 #include "channel/frame_drawing.h"
@@ -77,6 +78,8 @@ void Station::BuildWindows() {
   layout->SetClock(&TheClockDisplay());
   layout->SetMessageLineActive([this] { return notices->LineActive(); });
   layout->SetAsk([](int question, std::string_view arguments) { return Ask(question, arguments); });
+  // The input-area editing hint replaces the focused channel's title.
+  layout->SetHint([](const std::string& hint) { channel::SetHintText(hint); });
   notices->SetHooks({[this] { layout->RedrawStatus(); }, [this] { layout->RedrawAll(); }});
   layouts = std::make_unique<ScreenLayouts>(tk_, *layout, TheScreenColours());
   layouts->SetDirectory(settings.stationDirectory);

@@ -1,4 +1,8 @@
 #!/bin/sh
+# A tmux server of this test's own: tests that run side by side never share
+# one (a shared server that exits with another test's last session fails us).
+qx_tmux_socket="qx-test-$$"
+tmux() { command tmux -L "$qx_tmux_socket" "$@"; }
 # A fault of the program while the station runs gets the status-saving
 # report: "Fatal error!", "Trying to save status file...", the state saved,
 # "DONE, reason:" with the fault, and the exit code of the fault. The test

@@ -1,4 +1,8 @@
 #!/bin/sh
+# A tmux server of this test's own: tests that run side by side never share
+# one (a shared server that exits with another test's last session fails us).
+qx_tmux_socket="qx-test-$$"
+tmux() { command tmux -L "$qx_tmux_socket" "$@"; }
 # The station on a COM port whose far end is the standalone emulator on a
 # pseudo-terminal. Once the station runs, the emulator is killed: the
 # automatic resynchronisation starts and shows itself in the centre bar;

@@ -1,4 +1,8 @@
 #!/bin/sh
+# A tmux server of this test's own: tests that run side by side never share
+# one (a shared server that exits with another test's last session fails us).
+qx_tmux_socket="qx-test-$$"
+tmux() { command tmux -L "$qx_tmux_socket" "$@"; }
 # The station on its template in a detached tmux: it starts, reaches the
 # main screen, connects to the simulated mailbox with a TNC command line,
 # exchanges a line, disconnects and ends on Alt-X with exit code 0, having

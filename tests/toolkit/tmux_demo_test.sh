@@ -1,4 +1,8 @@
 #!/bin/sh
+# A tmux server of this test's own: tests that run side by side never share
+# one (a shared server that exits with another test's last session fails us).
+qx_tmux_socket="qx-test-$$"
+tmux() { command tmux -L "$qx_tmux_socket" "$@"; }
 # Runs the toolkit demo in a detached tmux at 80x50 and 80x25 and checks
 # what the pane shows: overlapping frames, role glyphs, the message box and
 # the dialog, and the note on a terminal that is too small.

@@ -1,4 +1,8 @@
 #!/bin/sh
+# A tmux server of this test's own: tests that run side by side never share
+# one (a shared server that exits with another test's last session fails us).
+qx_tmux_socket="qx-test-$$"
+tmux() { command tmux -L "$qx_tmux_socket" "$@"; }
 # Runs the screen demo in a detached tmux at 80x50 and 80x25 and checks what
 # the pane shows: overlapping windows with lines of several kinds in their
 # own colours, the status line, the channel bar, the clock, a notice typed
