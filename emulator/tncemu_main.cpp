@@ -28,7 +28,15 @@ namespace {
 using qx::emulator::Bytes;
 
 volatile std::sig_atomic_t gStop = 0;
-void OnSignal(int) { gStop = 1; }
+// The signal also wakes the poller: a signal that comes between the loop's
+// test of gStop and its poll() would otherwise leave it asleep for good.
+qx::platform::Poller* gPoller = nullptr;
+void OnSignal(int) {
+  const int saved = errno;
+  gStop = 1;
+  if (gPoller != nullptr) gPoller->Wake();
+  errno = saved;
+}
 
 std::int64_t NowMs() { return qx::platform::TheClock().MonotonicMs(); }
 
@@ -169,6 +177,7 @@ int main(int argc, char** argv) {
   Bytes pendingOut;  // taken from the TNC, not yet taken by the line
 
   qx::platform::Poller poller;
+  gPoller = &poller;
   while (!gStop) {
     std::int64_t now = NowMs();
     in.Refill(now);
@@ -231,6 +240,7 @@ int main(int argc, char** argv) {
     poller.Wait(timeout);
     for (int id : ids) poller.Remove(id);
   }
+  gPoller = nullptr;
   if (hostFd >= 0) close(hostFd);
   if (keepFd >= 0) close(keepFd);
   if (listenFd >= 0) close(listenFd);
