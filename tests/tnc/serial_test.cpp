@@ -136,6 +136,9 @@ TEST_F(SerialPty, WaitsSleepInPoll) {
   SetLine(2, 115200, 8, 'N', 1);
   ASSERT_EQ(write(master_, "0123456789abcdefghij", 20), 20);
   EXPECT_TRUE(WaitReceived(2, 200, 8));  // the ring fills
+  // Holding the slave open keeps its number from another test's new
+  // pseudo-terminal, which the port's reopening by path would find.
+  const int keep = open(ptsname(master_), O_RDWR | O_NOCTTY);
   close(master_);
   master_ = -1;  // the far end is gone: hang-up on every poll
   double cpu = ThreadCpuSeconds();
@@ -148,6 +151,7 @@ TEST_F(SerialPty, WaitsSleepInPoll) {
   cpu = ThreadCpuSeconds();
   EXPECT_FALSE(WaitReceived(2, 300, 40));
   EXPECT_LT(ThreadCpuSeconds() - cpu, 0.1);
+  if (keep >= 0) close(keep);
 }
 
 TEST(Serial, ClosedOrUnknownPortsDoNothing) {

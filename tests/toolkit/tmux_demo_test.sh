@@ -9,10 +9,19 @@ tmux() { command tmux -L "$qx_tmux_socket" "$@"; }
 demo="$1"
 session="qxtk$$"
 fail() { echo "FAIL: $1"; tmux capture-pane -p -t "$session" 2>/dev/null; tmux kill-session -t "$session" 2>/dev/null; exit 1; }
-wait_for() {  # text, tries
+# Both waits give a loaded machine ten seconds.
+wait_for() {  # text
   i=0
-  while [ $i -lt 40 ]; do
+  while [ $i -lt 100 ]; do
     tmux capture-pane -p -t "$session" | grep -q -- "$1" && return 0
+    sleep 0.1; i=$((i + 1))
+  done
+  return 1
+}
+wait_gone() {  # text
+  i=0
+  while [ $i -lt 100 ]; do
+    tmux capture-pane -p -t "$session" | grep -q -- "$1" || return 0
     sleep 0.1; i=$((i + 1))
   done
   return 1
@@ -30,14 +39,12 @@ for rows in 50 25; do
   tmux send-keys -t "$session" m
   wait_for "Clear the scroll-back" || fail "message box"
   tmux send-keys -t "$session" n
-  sleep 0.3
-  tmux capture-pane -p -t "$session" | grep -q "Clear the scroll-back" && fail "message box did not close"
+  wait_gone "Clear the scroll-back" || fail "message box did not close"
   tmux send-keys -t "$session" d
   wait_for "Station settings" || fail "dialog"
   tmux capture-pane -p -t "$session" | grep -q "\[X\] Bin files" || fail "check box"
   tmux send-keys -t "$session" Escape
-  sleep 0.3
-  tmux capture-pane -p -t "$session" | grep -q "Station settings" && fail "dialog did not close"
+  wait_gone "Station settings" || fail "dialog did not close"
   tmux send-keys -t "$session" q
   sleep 0.3
   tmux kill-session -t "$session" 2>/dev/null
