@@ -1,8 +1,4 @@
 #!/bin/sh
-# A tmux server of this test's own: tests that run side by side never share
-# one (a shared server that exits with another test's last session fails us).
-qx_tmux_socket="qx-test-$$"
-tmux() { command tmux -L "$qx_tmux_socket" "$@"; }
 # A fault of the program while the station runs gets the status-saving
 # report: "Fatal error!", "Trying to save status file...", the state saved,
 # "DONE, reason:" with the fault, and the exit code of the fault. The test
@@ -11,30 +7,15 @@ tmux() { command tmux -L "$qx_tmux_socket" "$@"; }
 qx="$1"
 template="$2"
 session="qxft$$"
+. "$(dirname "$0")/../tmux_lib.sh"
 work=$(mktemp -d /tmp/qx-fault-XXXXXX)
 trap 'tmux kill-session -t "$session" 2>/dev/null; rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $1"
-  tmux capture-pane -p -t "$session" 2>/dev/null
-  [ -f "$work/err" ] && { echo "--- stderr"; cat "$work/err"; }
-  exit 1
-}
-pane() { tmux capture-pane -p -t "$session" 2>/dev/null; }
-wait_for() {  # text [tenths of a second]
-  i=0
-  while [ $i -lt "${2:-100}" ]; do
-    pane | grep -q -- "$1" && return 0
-    sleep 0.1; i=$((i + 1))
-  done
-  return 1
-}
 
 # fault kind, exit code, the reason's words
 while read -r kind code reason; do
   rm -rf "$work/c" "$work/rc" "$work/err" "$work/t" "$work/saved"
   mkdir -p "$work/c/QX" "$work/t"
-  (cd "$template" && tar cf - --exclude=CMakeFiles --exclude=cmake_install.cmake --exclude=Makefile .) |
-    (cd "$work/c/QX" && tar xf -)
+  install_template "$template" "$work/c/QX"
   tmux new-session -d -s "$session" -x 80 -y 50 \
     "QX_SOUND=none QX_TEST_FAULT_FILE=$work/t/fault TERM=tmux-256color $qx --drive C=$work/c 2>$work/err; echo \$? > $work/rc; sleep 5" ||
     fail "tmux"

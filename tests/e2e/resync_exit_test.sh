@@ -1,8 +1,4 @@
 #!/bin/sh
-# A tmux server of this test's own: tests that run side by side never share
-# one (a shared server that exits with another test's last session fails us).
-qx_tmux_socket="qx-test-$$"
-tmux() { command tmux -L "$qx_tmux_socket" "$@"; }
 # The station on a COM port whose far end is the standalone emulator on a
 # pseudo-terminal. Once the station runs, the emulator is killed: the
 # automatic resynchronisation starts and shows itself in the centre bar;
@@ -13,6 +9,7 @@ qx="$1"
 tncemu="$2"
 template="$3"
 session="qxrs$$"
+. "$(dirname "$0")/../tmux_lib.sh"
 work=$(mktemp -d /tmp/qx-resync-XXXXXX)
 emu_pid=""
 cleanup() {
@@ -21,25 +18,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-  echo "FAIL: $1"
-  tmux capture-pane -p -t "$session" 2>/dev/null
-  [ -f "$work/err" ] && { echo "--- stderr"; cat "$work/err"; }
-  exit 1
-}
-pane() { tmux capture-pane -p -t "$session" 2>/dev/null; }
-wait_for() {  # text [tenths of a second]
-  i=0
-  while [ $i -lt "${2:-100}" ]; do
-    pane | grep -q -- "$1" && return 0
-    sleep 0.1; i=$((i + 1))
-  done
-  return 1
-}
 
 mkdir -p "$work/c/QX"
-(cd "$template" && tar cf - --exclude=CMakeFiles --exclude=cmake_install.cmake --exclude=Makefile .) |
-  (cd "$work/c/QX" && tar xf -)
+install_template "$template" "$work/c/QX"
 printf 'channel bitrate 9600 delay 10 seed 3\r\nmailbox DB0BOX text Welcome\r\n' > "$work/sim"
 
 # The emulator prints its pseudo-terminal's name first.

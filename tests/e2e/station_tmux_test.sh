@@ -1,8 +1,4 @@
 #!/bin/sh
-# A tmux server of this test's own: tests that run side by side never share
-# one (a shared server that exits with another test's last session fails us).
-qx_tmux_socket="qx-test-$$"
-tmux() { command tmux -L "$qx_tmux_socket" "$@"; }
 # The station on its template in a detached tmux: it starts, reaches the
 # main screen, connects to the simulated mailbox with a TNC command line,
 # exchanges a line, disconnects and ends on Alt-X with exit code 0, having
@@ -12,23 +8,9 @@ tmux() { command tmux -L "$qx_tmux_socket" "$@"; }
 qx="$1"
 template="$2"
 session="qxe2e$$"
+. "$(dirname "$0")/../tmux_lib.sh"
 work=$(mktemp -d /tmp/qx-e2e-XXXXXX)
 trap 'tmux kill-session -t "$session" 2>/dev/null; rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $1"
-  tmux capture-pane -p -t "$session" 2>/dev/null
-  [ -f "$work/err" ] && { echo "--- stderr"; cat "$work/err"; }
-  exit 1
-}
-pane() { tmux capture-pane -p -t "$session"; }
-wait_for() {  # text [tenths of a second]
-  i=0
-  while [ $i -lt "${2:-100}" ]; do
-    pane | grep -q -- "$1" && return 0
-    sleep 0.1; i=$((i + 1))
-  done
-  return 1
-}
 wait_exit() {
   i=0
   while [ $i -lt 100 ] && [ ! -f "$work/rc" ]; do sleep 0.1; i=$((i + 1)); done
@@ -38,8 +20,7 @@ wait_exit() {
 install() {  # a fresh drive C with the template
   rm -rf "$work/c" "$work/rc" "$work/err"
   mkdir -p "$work/c/QX"
-  (cd "$template" && tar cf - --exclude=CMakeFiles --exclude=cmake_install.cmake --exclude=Makefile .) |
-    (cd "$work/c/QX" && tar xf -)
+  install_template "$template" "$work/c/QX"
   # The mailbox only, so that no calling station takes a channel meanwhile.
   printf 'channel bitrate 9600 delay 10 seed 3\r\nmailbox DB0BOX text Welcome to the DB0BOX mailbox\r\n' \
     > "$work/c/QX/STATIONS.SIM"

@@ -1,31 +1,10 @@
 #!/bin/sh
-# A tmux server of this test's own: tests that run side by side never share
-# one (a shared server that exits with another test's last session fails us).
-qx_tmux_socket="qx-test-$$"
-tmux() { command tmux -L "$qx_tmux_socket" "$@"; }
 # Runs the toolkit demo in a detached tmux at 80x50 and 80x25 and checks
 # what the pane shows: overlapping frames, role glyphs, the message box and
 # the dialog, and the note on a terminal that is too small.
 demo="$1"
 session="qxtk$$"
-fail() { echo "FAIL: $1"; tmux capture-pane -p -t "$session" 2>/dev/null; tmux kill-session -t "$session" 2>/dev/null; exit 1; }
-# Both waits give a loaded machine ten seconds.
-wait_for() {  # text
-  i=0
-  while [ $i -lt 100 ]; do
-    tmux capture-pane -p -t "$session" | grep -q -- "$1" && return 0
-    sleep 0.1; i=$((i + 1))
-  done
-  return 1
-}
-wait_gone() {  # text
-  i=0
-  while [ $i -lt 100 ]; do
-    tmux capture-pane -p -t "$session" | grep -q -- "$1" || return 0
-    sleep 0.1; i=$((i + 1))
-  done
-  return 1
-}
+. "$(dirname "$0")/../tmux_lib.sh"
 for rows in 50 25; do
   tmux new-session -d -s "$session" -x 80 -y $rows "TERM=tmux-256color $demo" || fail "tmux"
   wait_for "Channel 1: DL1ABC" || fail "no window at $rows rows"

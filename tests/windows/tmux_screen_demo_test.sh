@@ -1,24 +1,12 @@
 #!/bin/sh
-# A tmux server of this test's own: tests that run side by side never share
-# one (a shared server that exits with another test's last session fails us).
-qx_tmux_socket="qx-test-$$"
-tmux() { command tmux -L "$qx_tmux_socket" "$@"; }
 # Runs the screen demo in a detached tmux at 80x50 and 80x25 and checks what
 # the pane shows: overlapping windows with lines of several kinds in their
 # own colours, the status line, the channel bar, the clock, a notice typed
 # on the message line, and that q ends the program.
 demo="$1"
 session="qxscr$$"
+. "$(dirname "$0")/../tmux_lib.sh"
 fail() { echo "FAIL ($rows rows): $1"; tmux capture-pane -p -t "$session" 2>/dev/null; tmux kill-session -t "$session" 2>/dev/null; exit 1; }
-pane() { tmux capture-pane -p -t "$session"; }
-wait_for() {  # text [tenths of a second]
-  i=0
-  while [ $i -lt "${2:-50}" ]; do
-    pane | grep -q -- "$1" && return 0
-    sleep 0.1; i=$((i + 1))
-  done
-  return 1
-}
 # The colour sequence in front of a text in the pane.
 colour_of() { tmux capture-pane -e -p -t "$session" | grep -o "[[][0-9;]*m$1" | head -1 | sed "s/m$1.*//"; }
 for rows in 50 25; do

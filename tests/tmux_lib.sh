@@ -1,0 +1,43 @@
+# Shared by the tmux tests; sourced after the script has set $session (and,
+# for a station, $work, whose file "err" holds the program's stderr).
+
+# A tmux server of the test's own: tests that run side by side never share
+# one (a shared server that exits with another test's last session fails us).
+qx_tmux_socket="qx-test-$$"
+tmux() { command tmux -L "$qx_tmux_socket" "$@"; }
+
+pane() { tmux capture-pane -p -t "$session" 2>/dev/null; }
+
+# Waits up to the given tenths of a second (default ten seconds, which a
+# loaded machine needs) for a text to appear, or to go.
+wait_for() {  # text [tenths]
+  i=0
+  while [ $i -lt "${2:-100}" ]; do
+    pane | grep -q -- "$1" && return 0
+    sleep 0.1; i=$((i + 1))
+  done
+  return 1
+}
+wait_gone() {  # text [tenths]
+  i=0
+  while [ $i -lt "${2:-100}" ]; do
+    pane | grep -q -- "$1" || return 0
+    sleep 0.1; i=$((i + 1))
+  done
+  return 1
+}
+
+fail() {
+  echo "FAIL: $1"
+  pane
+  if [ -n "${work:-}" ] && [ -f "$work/err" ]; then echo "--- stderr"; cat "$work/err"; fi
+  tmux kill-session -t "$session" 2>/dev/null
+  exit 1
+}
+
+# Copies the station template of the build into a drive's station directory.
+install_template() {  # template dir, station dir
+  mkdir -p "$2"
+  (cd "$1" && tar cf - --exclude=CMakeFiles --exclude=cmake_install.cmake --exclude=Makefile .) |
+    (cd "$2" && tar xf -)
+}
