@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "emulator/radio_spec.h"
+#include "emulator/radio_setting.h"
 #include "emulator/tnc.h"
 
 namespace qx::emulator {

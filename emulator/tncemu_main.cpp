@@ -17,7 +17,7 @@
 #include <cstring>
 #include <string>
 
-#include "emulator/radio_spec.h"
+#include "emulator/radio_setting.h"
 #include "emulator/tnc.h"
 #include "platform/clock.h"
 #include "platform/serial.h"
@@ -43,13 +43,13 @@ std::int64_t NowMs() { return qx::platform::TheClock().MonotonicMs(); }
 void Usage() {
   std::fprintf(stderr,
                "usage: tncemu [--pty | --device DEV | --listen PORT] [--baud N] [--pace]\n"
-               "              [--radio SPEC] [--channels N] [--call CALL]\n"
+               "              [--radio RADIO] [--channels N] [--call CALL]\n"
                "  --pty          serve on a new pseudo-terminal (default); its name is printed\n"
                "  --device DEV   serve on a serial device (raw, 8N1, no flow control)\n"
                "  --listen PORT  serve one TCP client at a time on 127.0.0.1:PORT\n"
                "  --baud N       line speed of --device, and the pace of --pace (default 9600)\n"
                "  --pace         hold the host line to N baud (10 bits a byte) both ways\n"
-               "  --radio SPEC   sim | sim FILE | kiss-tcp HOST:PORT | kiss-serial DEV BAUD |\n"
+               "  --radio RADIO   sim | sim FILE | kiss-tcp HOST:PORT | kiss-serial DEV BAUD |\n"
                "                 axudp LOCALPORT HOST:PORT   (default: sim)\n"
                "  --channels N   connection channels (default 10)\n"
                "  --call CALL    own call until the host sets one\n");
@@ -113,15 +113,15 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  qx::emulator::RadioSpec spec;
+  qx::emulator::RadioSetting setting;
   std::string error;
-  if (!qx::emulator::ParseRadioSpec(radioText, &spec, &error)) {
+  if (!qx::emulator::ParseRadioSetting(radioText, &setting, &error)) {
     std::fprintf(stderr, "tncemu: --radio: %s\n", error.c_str());
     return 2;
   }
   qx::emulator::RadioContext context;
   context.hostPaths = true;
-  auto radio = qx::emulator::MakeRadio(spec, context, &error);
+  auto radio = qx::emulator::MakeRadio(setting, context, &error);
   if (!radio) {
     std::fprintf(stderr, "tncemu: %s\n", error.c_str());
     return 1;

@@ -123,15 +123,15 @@ struct Fields {
   std::optional<std::string> data;
 };
 
-struct ControlSpec {
+struct ControlForm {
   const char* keyword;
   std::uint8_t kind;  // 0: "other", the kind is the first word
   std::vector<std::string> required;
   std::vector<std::string> optional;
 };
 
-const std::vector<ControlSpec>& ControlSpecs() {
-  static const std::vector<ControlSpec> specs = {
+const std::vector<ControlForm>& ControlForms() {
+  static const std::vector<ControlForm> forms = {
       {"button", kButton, {"at"}, {"key"}},
       {"text-field", kTextField, {"at", "width"}, {"max"}},
       {"number-field", kNumberField, {"at", "width", "range"}, {}},
@@ -141,7 +141,7 @@ const std::vector<ControlSpec>& ControlSpecs() {
       {"list", kList, {"at", "width", "height"}, {}},
       {"other", 0, {}, {"at", "data"}},
   };
-  return specs;
+  return forms;
 }
 
 class Compiler {
@@ -559,11 +559,11 @@ bool Compiler::ParseFields(const Line& line, std::size_t from, Fields* fields) {
 }
 
 void Compiler::AddControl(const Line& line) {
-  const ControlSpec* spec = nullptr;
-  for (const ControlSpec& s : ControlSpecs()) {
-    if (line.words[0] == s.keyword) spec = &s;
+  const ControlForm* form = nullptr;
+  for (const ControlForm& s : ControlForms()) {
+    if (line.words[0] == s.keyword) form = &s;
   }
-  std::uint8_t kind = spec->kind;
+  std::uint8_t kind = form->kind;
   std::size_t from = 1;
   if (kind == 0) {
     long long value = 0;
@@ -587,18 +587,18 @@ void Compiler::AddControl(const Line& line) {
     if (name == "mask") return f.mask.has_value();
     return f.data.has_value();
   };
-  for (const std::string& name : spec->required) {
+  for (const std::string& name : form->required) {
     if (!present(name)) {
-      Error(line.number, std::string(spec->keyword) + " needs '" + name + "'");
+      Error(line.number, std::string(form->keyword) + " needs '" + name + "'");
       return;
     }
   }
   for (const char* name : {"at", "width", "height", "max", "range", "key", "mask", "data"}) {
-    const auto& r = spec->required;
-    const auto& o = spec->optional;
+    const auto& r = form->required;
+    const auto& o = form->optional;
     if (present(name) && std::find(r.begin(), r.end(), name) == r.end() &&
         std::find(o.begin(), o.end(), name) == o.end()) {
-      Error(line.number, "bad control field: a " + std::string(spec->keyword) + " has no '" + name + "'");
+      Error(line.number, "bad control field: a " + std::string(form->keyword) + " has no '" + name + "'");
       return;
     }
   }

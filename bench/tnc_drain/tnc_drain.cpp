@@ -19,7 +19,7 @@
 #include <string>
 
 #include "channel/channel_table.h"
-#include "emulator/radio_spec.h"
+#include "emulator/radio_setting.h"
 #include "emulator/tfpcx_driver.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
@@ -170,12 +170,12 @@ int main() {
   // 1. In the process.
   {
     const std::string file = StationFile(dir, 8 * 1024 * 1024);
-    emulator::RadioSpec spec;
+    emulator::RadioSetting setting;
     std::string error;
-    emulator::ParseRadioSpec("sim " + file, &spec, &error);
+    emulator::ParseRadioSetting("sim " + file, &setting, &error);
     emulator::RadioContext context;
     context.hostPaths = true;
-    auto radio = emulator::MakeRadio(spec, context, &error);
+    auto radio = emulator::MakeRadio(setting, context, &error);
     if (radio == nullptr) {
       std::fprintf(stderr, "in process: %s\n", error.c_str());
       return 1;

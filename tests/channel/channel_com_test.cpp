@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "channel/channel_table.h"
-#include "emulator/radio_spec.h"
+#include "emulator/radio_setting.h"
 #include "emulator/tfpcx_driver.h"
 #include "gtest/gtest.h"
 #include "platform/dos.h"
@@ -61,11 +61,11 @@ class ChannelCom : public ::testing::Test {
     tnc::ThePortTable().Clear();
     tnc::ThePortTable().Add(std::move(station));
 
-    emulator::RadioSpec spec;
+    emulator::RadioSetting setting;
     std::string error;
-    ASSERT_TRUE(emulator::ParseRadioSpec(
-        "axudp " + std::to_string(remoteUdp) + " 127.0.0.1:" + std::to_string(stationUdp), &spec, &error));
-    auto radio = emulator::MakeRadio(spec, emulator::RadioContext{}, &error);
+    ASSERT_TRUE(emulator::ParseRadioSetting(
+        "axudp " + std::to_string(remoteUdp) + " 127.0.0.1:" + std::to_string(stationUdp), &setting, &error));
+    auto radio = emulator::MakeRadio(setting, emulator::RadioContext{}, &error);
     ASSERT_NE(radio, nullptr) << error;
     emulator::TncConfig config;
     config.channels = 4;

@@ -1,7 +1,7 @@
 #include <memory>
 #include <string>
 
-#include "emulator/radio_spec.h"
+#include "emulator/radio_setting.h"
 #include "emulator/sim_file.h"
 #include "emulator/tfpcx_driver.h"
 #include "emulator/tnc.h"
@@ -62,51 +62,51 @@ TEST(SimFileTest, BadLinesAreNamed) {
   }
 }
 
-TEST(RadioSpecTest, ParsesEveryKind) {
+TEST(RadioSettingTest, ParsesEveryKind) {
   struct Case {
     const char* text;
     bool ok;
-    RadioSpec::Kind kind;
+    RadioSetting::Kind kind;
     const char* detail;  // file, host or device
     int number;          // port or baud
     int airBitRate = 1200;
   } cases[] = {
-      {"", true, RadioSpec::Kind::kSim, "", 0},
-      {"sim", true, RadioSpec::Kind::kSim, "", 0},
-      {"SIM stations.sim", true, RadioSpec::Kind::kSim, "stations.sim", 0},
-      {"kiss-tcp localhost:8001", true, RadioSpec::Kind::kKissTcp, "localhost", 8001},
-      {"kiss-tcp [::1]:8001", true, RadioSpec::Kind::kKissTcp, "::1", 8001},
-      {"kiss-serial /dev/ttyUSB0 9600", true, RadioSpec::Kind::kKissSerial, "/dev/ttyUSB0", 9600},
-      {"kiss-tcp localhost:8001 9600", true, RadioSpec::Kind::kKissTcp, "localhost", 8001, 9600},
-      {"kiss-serial /dev/ttyUSB0 9600 0", true, RadioSpec::Kind::kKissSerial, "/dev/ttyUSB0", 9600, 0},
-      {"kiss-tcp localhost:8001 fast", false, RadioSpec::Kind::kSim, "", 0},
-      {"kiss-tcp localhost:8001 20", false, RadioSpec::Kind::kSim, "", 0},
-      {"kiss-serial /dev/ttyUSB0 9600 1200 x", false, RadioSpec::Kind::kSim, "", 0},
-      {"axudp 10093 192.168.1.5:10093", true, RadioSpec::Kind::kAxudp, "192.168.1.5", 10093},
-      {"kiss-tcp localhost", false, RadioSpec::Kind::kSim, "", 0},
-      {"kiss-tcp localhost:99999", false, RadioSpec::Kind::kSim, "", 0},
-      {"kiss-serial /dev/ttyS0 1234", false, RadioSpec::Kind::kSim, "", 0},
-      {"axudp x host:1", false, RadioSpec::Kind::kSim, "", 0},
-      {"sim a b", false, RadioSpec::Kind::kSim, "", 0},
-      {"agwpe localhost:8000", false, RadioSpec::Kind::kSim, "", 0},
+      {"", true, RadioSetting::Kind::kSim, "", 0},
+      {"sim", true, RadioSetting::Kind::kSim, "", 0},
+      {"SIM stations.sim", true, RadioSetting::Kind::kSim, "stations.sim", 0},
+      {"kiss-tcp localhost:8001", true, RadioSetting::Kind::kKissTcp, "localhost", 8001},
+      {"kiss-tcp [::1]:8001", true, RadioSetting::Kind::kKissTcp, "::1", 8001},
+      {"kiss-serial /dev/ttyUSB0 9600", true, RadioSetting::Kind::kKissSerial, "/dev/ttyUSB0", 9600},
+      {"kiss-tcp localhost:8001 9600", true, RadioSetting::Kind::kKissTcp, "localhost", 8001, 9600},
+      {"kiss-serial /dev/ttyUSB0 9600 0", true, RadioSetting::Kind::kKissSerial, "/dev/ttyUSB0", 9600, 0},
+      {"kiss-tcp localhost:8001 fast", false, RadioSetting::Kind::kSim, "", 0},
+      {"kiss-tcp localhost:8001 20", false, RadioSetting::Kind::kSim, "", 0},
+      {"kiss-serial /dev/ttyUSB0 9600 1200 x", false, RadioSetting::Kind::kSim, "", 0},
+      {"axudp 10093 192.168.1.5:10093", true, RadioSetting::Kind::kAxudp, "192.168.1.5", 10093},
+      {"kiss-tcp localhost", false, RadioSetting::Kind::kSim, "", 0},
+      {"kiss-tcp localhost:99999", false, RadioSetting::Kind::kSim, "", 0},
+      {"kiss-serial /dev/ttyS0 1234", false, RadioSetting::Kind::kSim, "", 0},
+      {"axudp x host:1", false, RadioSetting::Kind::kSim, "", 0},
+      {"sim a b", false, RadioSetting::Kind::kSim, "", 0},
+      {"agwpe localhost:8000", false, RadioSetting::Kind::kSim, "", 0},
   };
   for (const Case& c : cases) {
-    RadioSpec spec;
+    RadioSetting setting;
     std::string error;
-    ASSERT_EQ(ParseRadioSpec(c.text, &spec, &error), c.ok) << c.text;
+    ASSERT_EQ(ParseRadioSetting(c.text, &setting, &error), c.ok) << c.text;
     if (!c.ok) {
       EXPECT_FALSE(error.empty());
       continue;
     }
-    EXPECT_EQ(spec.kind, c.kind) << c.text;
-    std::string detail = spec.kind == RadioSpec::Kind::kSim ? spec.file
-                         : spec.kind == RadioSpec::Kind::kKissSerial ? spec.device
-                                                                      : spec.host;
+    EXPECT_EQ(setting.kind, c.kind) << c.text;
+    std::string detail = setting.kind == RadioSetting::Kind::kSim ? setting.file
+                         : setting.kind == RadioSetting::Kind::kKissSerial ? setting.device
+                                                                      : setting.host;
     EXPECT_EQ(detail, c.detail) << c.text;
-    int number = spec.kind == RadioSpec::Kind::kKissSerial ? spec.baud : spec.port;
+    int number = setting.kind == RadioSetting::Kind::kKissSerial ? setting.baud : setting.port;
     EXPECT_EQ(number, c.number) << c.text;
-    if (spec.kind == RadioSpec::Kind::kKissTcp || spec.kind == RadioSpec::Kind::kKissSerial) {
-      EXPECT_EQ(spec.airBitRate, c.airBitRate) << c.text;
+    if (setting.kind == RadioSetting::Kind::kKissTcp || setting.kind == RadioSetting::Kind::kKissSerial) {
+      EXPECT_EQ(setting.airBitRate, c.airBitRate) << c.text;
     }
   }
 }

@@ -1,4 +1,4 @@
-#include "emulator/radio_spec.h"
+#include "emulator/radio_setting.h"
 
 #include <cctype>
 #include <charconv>
@@ -55,9 +55,9 @@ bool AirRate(std::string_view s, int* out) {
 
 }  // namespace
 
-bool ParseRadioSpec(std::string_view text, RadioSpec* spec, std::string* error) {
+bool ParseRadioSetting(std::string_view text, RadioSetting* setting, std::string* error) {
   std::vector<std::string> w = Words(text);
-  RadioSpec s;
+  RadioSetting s;
   std::string kind = w.empty() ? "sim" : w[0];
   for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (kind == "sim") {
@@ -67,14 +67,14 @@ bool ParseRadioSpec(std::string_view text, RadioSpec* spec, std::string* error) 
     }
     if (w.size() == 2) s.file = w[1];
   } else if (kind == "kiss-tcp") {
-    s.kind = RadioSpec::Kind::kKissTcp;
+    s.kind = RadioSetting::Kind::kKissTcp;
     if (w.size() < 2 || w.size() > 3 || !HostPort(w[1], &s.host, &s.port) ||
         (w.size() == 3 && !AirRate(w[2], &s.airBitRate))) {
       *error = "kiss-tcp wants HOST:PORT [BITRATE]";
       return false;
     }
   } else if (kind == "kiss-serial") {
-    s.kind = RadioSpec::Kind::kKissSerial;
+    s.kind = RadioSetting::Kind::kKissSerial;
     if (w.size() < 3 || w.size() > 4 || !Port(w[2], &s.baud) || (w.size() == 4 && !AirRate(w[3], &s.airBitRate))) {
       *error = "kiss-serial wants DEVICE BAUD [BITRATE]";
       return false;
@@ -88,7 +88,7 @@ bool ParseRadioSpec(std::string_view text, RadioSpec* spec, std::string* error) 
     }
     s.device = w[1];
   } else if (kind == "axudp") {
-    s.kind = RadioSpec::Kind::kAxudp;
+    s.kind = RadioSetting::Kind::kAxudp;
     if (w.size() != 3 || !Port(w[1], &s.localPort) || !HostPort(w[2], &s.host, &s.port)) {
       *error = "axudp wants LOCALPORT HOST:PORT";
       return false;
@@ -97,33 +97,33 @@ bool ParseRadioSpec(std::string_view text, RadioSpec* spec, std::string* error) 
     *error = "unknown radio \"" + w[0] + "\" (sim, kiss-tcp, kiss-serial, axudp)";
     return false;
   }
-  *spec = s;
+  *setting = s;
   return true;
 }
 
-std::unique_ptr<Radio> MakeRadio(const RadioSpec& spec, const RadioContext& context, std::string* error) {
-  switch (spec.kind) {
-    case RadioSpec::Kind::kKissTcp: return MakeKissTcpRadio(spec.host, spec.port, spec.airBitRate);
-    case RadioSpec::Kind::kKissSerial: return MakeKissSerialRadio(spec.device, spec.baud, spec.airBitRate);
-    case RadioSpec::Kind::kAxudp: return MakeAxudpRadio(spec.localPort, spec.host, spec.port);
-    case RadioSpec::Kind::kSim: break;
+std::unique_ptr<Radio> MakeRadio(const RadioSetting& setting, const RadioContext& context, std::string* error) {
+  switch (setting.kind) {
+    case RadioSetting::Kind::kKissTcp: return MakeKissTcpRadio(setting.host, setting.port, setting.airBitRate);
+    case RadioSetting::Kind::kKissSerial: return MakeKissSerialRadio(setting.device, setting.baud, setting.airBitRate);
+    case RadioSetting::Kind::kAxudp: return MakeAxudpRadio(setting.localPort, setting.host, setting.port);
+    case RadioSetting::Kind::kSim: break;
   }
   SimFile file;
-  if (!spec.file.empty()) {
+  if (!setting.file.empty()) {
     qx::platform::TextReader reader;
     int rc = 0;
     if (context.hostPaths) {
-      rc = reader.OpenHost(spec.file);
+      rc = reader.OpenHost(setting.file);
     } else {
       // Only a plain name: the file must lie in the station directory.
-      if (spec.file.find_first_of("\\/:") != std::string::npos || spec.file == "." || spec.file == "..") {
-        *error = "sim: \"" + spec.file + "\" is not a file name in the station directory";
+      if (setting.file.find_first_of("\\/:") != std::string::npos || setting.file == "." || setting.file == "..") {
+        *error = "sim: \"" + setting.file + "\" is not a file name in the station directory";
         return nullptr;
       }
-      rc = reader.Open(context.stationDirectory + "\\" + spec.file);
+      rc = reader.Open(context.stationDirectory + "\\" + setting.file);
     }
     if (rc != 0) {
-      *error = "sim: cannot open " + spec.file;
+      *error = "sim: cannot open " + setting.file;
       return nullptr;
     }
     std::vector<std::string> lines;
@@ -131,7 +131,7 @@ std::unique_ptr<Radio> MakeRadio(const RadioSpec& spec, const RadioContext& cont
     while (reader.ReadLine(&line, 1024)) lines.push_back(line);
     std::string why;
     if (!ParseSimFile(lines, &file, &why)) {
-      *error = spec.file + ": " + why;
+      *error = setting.file + ": " + why;
       return nullptr;
     }
   }

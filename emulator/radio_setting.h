@@ -3,9 +3,9 @@
 //   "sim FILE"                      ... with the stations of FILE
 //   "kiss-tcp HOST:PORT [BITRATE]"  a KISS modem on TCP
 //   "kiss-serial DEVICE BAUD [BITRATE]"  a KISS TNC on a serial line
+//   "axudp LOCALPORT HOST:PORT"     AX.25 over UDP
 // BITRATE is the modem's rate on the air (1200; 0 = unknown), from which the
 // link timers learn how long queued frames take to go out.
-//   "axudp LOCALPORT HOST:PORT"     AX.25 over UDP
 #pragma once
 
 #include <memory>
@@ -16,7 +16,7 @@
 
 namespace qx::emulator {
 
-struct RadioSpec {
+struct RadioSetting {
   enum class Kind { kSim, kKissTcp, kKissSerial, kAxudp };
   Kind kind = Kind::kSim;
   std::string file;    // sim: station file ("" = none)
@@ -28,7 +28,7 @@ struct RadioSpec {
   int localPort = 0;   // axudp
 };
 
-bool ParseRadioSpec(std::string_view text, RadioSpec* spec, std::string* error);
+bool ParseRadioSetting(std::string_view text, RadioSetting* setting, std::string* error);
 
 // Where "sim FILE" looks: in the station directory (a DOS path, the file a
 // plain name there), or, for the standalone program, a host path as given.
@@ -37,6 +37,6 @@ struct RadioContext {
   bool hostPaths = false;
 };
 
-std::unique_ptr<Radio> MakeRadio(const RadioSpec& spec, const RadioContext& context, std::string* error);
+std::unique_ptr<Radio> MakeRadio(const RadioSetting& setting, const RadioContext& context, std::string* error);
 
 }  // namespace qx::emulator
