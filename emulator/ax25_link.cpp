@@ -43,24 +43,24 @@ void Ax25Link::StartT3() {
   t3_ = params_->t3Centis > 0 ? NowMs() + params_->t3Centis * 10LL : -1;
 }
 
-void Ax25Link::SendU(FrameType type, bool command, bool pf) {
+Ax25Frame Ax25Link::Addressed(bool command) const {
   Ax25Frame f;
   f.destination = remote_;
   f.source = local_;
   f.digipeaters = path_;
-  for (Ax25Address& d : f.digipeaters) d.bit7 = false;
+  for (Ax25Address& d : f.digipeaters) d.bit7 = false;  // not yet repeated
   f.SetCommand(command);
+  return f;
+}
+
+void Ax25Link::SendU(FrameType type, bool command, bool pf) {
+  Ax25Frame f = Addressed(command);
   f.control = ControlU(type, pf);
   if (hooks_.transmit) hooks_.transmit(f);
 }
 
 void Ax25Link::SendS(FrameType type, bool command, bool pf) {
-  Ax25Frame f;
-  f.destination = remote_;
-  f.source = local_;
-  f.digipeaters = path_;
-  for (Ax25Address& d : f.digipeaters) d.bit7 = false;
-  f.SetCommand(command);
+  Ax25Frame f = Addressed(command);
   f.control = ControlS(type, vr_, pf);
   ackPending_ = false;
   t2_ = -1;
@@ -68,12 +68,7 @@ void Ax25Link::SendS(FrameType type, bool command, bool pf) {
 }
 
 void Ax25Link::SendI(std::size_t index) {
-  Ax25Frame f;
-  f.destination = remote_;
-  f.source = local_;
-  f.digipeaters = path_;
-  for (Ax25Address& d : f.digipeaters) d.bit7 = false;
-  f.SetCommand(true);
+  Ax25Frame f = Addressed(true);
   int ns = (va_ + static_cast<int>(index)) & 7;
   f.control = ControlI(vr_, ns, false);
   f.pid = kPidNoLayer3;

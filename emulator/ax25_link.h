@@ -76,6 +76,8 @@ class Ax25Link {
  private:
   void Reset();
   void Drop(LinkEvent event);
+  // A frame to the peer along the link's path, as command or response.
+  Ax25Frame Addressed(bool command) const;
   void SendU(FrameType type, bool command, bool pf);
   void SendS(FrameType type, bool command, bool pf);
   void SendI(std::size_t index);

@@ -16,7 +16,7 @@
 #include "gtest/gtest.h"
 #include "platform/dos.h"
 #include "platform/serial.h"
-#include "tests/channel/recorder.h"
+#include "tests/channel/station_fixture.h"
 #include "tests/tnc/tncemu_process.h"
 #include "tnc/emulator_port.h"
 #include "tnc/host_mode.h"
@@ -27,17 +27,10 @@
 namespace qx::channel {
 namespace {
 
-class ChannelCom : public ::testing::Test {
+class ChannelCom : public StationFixture {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/qx_chcom_XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    std::filesystem::create_directories(dir_ + "/QX/USERS");
-    std::filesystem::create_directories(dir_ + "/QX/QSO");
-    dos::MapDrive('C', dir_);
-    TheUserDatabase().SetUsersDirectory("C:\\QX\\USERS");
-    std::ofstream(dir_ + "/QX/USERS/DL2BBB.ini") << "name=Bob\r\nlevel=5\r\ntotalconn=5\r\ntotaltime=100\r\n";
-    SetChannelServices(&recorder_);
+    MakeDrive("/tmp/qx_chcom_XXXXXX");
     tnc::TheLinkHooks().showCentreBar = [this](std::string_view t) { bar_.emplace_back(t); };
 
     // Two UDP ports of this process's own.
@@ -72,19 +65,7 @@ class ChannelCom : public ::testing::Test {
     config.call = "DL2BBB";
     remote_ = tnc::MakeEmulatorPort(std::make_unique<emulator::Tnc>(config, std::move(radio)));
     ASSERT_TRUE(tnc::Synchronise(*remote_));
-
-    TheChannelTable().Clear();
-    ChannelConfig c;
-    c.number = 1;
-    c.port = 1;
-    c.tncChannel = 1;
-    c.myCall = "DL1ABC";
-    c.sizeItem = 50;
-    c.packetLength = 10;
-    c.logOnConnect = true;
-    ASSERT_TRUE(TheChannelTable().Build(c, 1));
-    channel_ = TheChannelTable().Channel(1);
-    channel_->SetMyCall();
+    BuildChannel();
   }
   void TearDown() override {
     TheChannelTable().Clear();
@@ -93,48 +74,25 @@ class ChannelCom : public ::testing::Test {
     remote_.reset();
     if (emu_) emu_->Kill();
     tnc::TheLinkHooks() = tnc::LinkHooks{};
-    SetChannelServices(nullptr);
-    dos::UnmapDrive('C');
-    std::filesystem::remove_all(dir_);
-  }
-  std::string UserFile() {
-    std::ifstream in(dir_ + "/QX/USERS/DL2BBB.ini");
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    TearDownStation();
   }
   // The station polls its channel as the idle loop does, in real time.
   template <typename Done>
   bool Run(Done done, double seconds = 15) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done() && std::chrono::steady_clock::now() < end) {
-      channel_->Poll();
-      while (tnc::PendingData() == channel_->ContentCode) {
-        tnc::PendingData() = tnc::kNoPending;
-        channel_->Poll();
-      }
-      tnc::Command(*remote_, 0, "@B");  // the remote TNC's radio and timers
+      PollChannel();
       platform::serial::Sleep(10);
     }
     return done();
-  }
-  std::string RemoteReceived() {
-    std::string text;
-    for (;;) {
-      const tnc::Answer a = tnc::Command(*remote_, 1, "G");
-      if (a.code == 0) return text;
-      if (a.code == tnc::kAnswerData) text += a.text;
-    }
   }
   void ConnectFromRemote() {
     tnc::Command(*remote_, 1, "C DL1ABC");
     ASSERT_TRUE(Run([&] { return channel_->IsConnected(); }));
   }
 
-  std::string dir_;
-  Recorder recorder_;
   std::vector<std::string> bar_;
   std::unique_ptr<tnc::testing::TncEmuProcess> emu_;
-  std::unique_ptr<tnc::PortRecord> remote_;
-  ChannelRecord* channel_ = nullptr;
 };
 
 TEST_F(ChannelCom, CallerConnectsTalksAndLeaves) {

@@ -16,7 +16,7 @@
 #include "tests/messages/language_fixture.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
-#include "tests/channel/recorder.h"
+#include "tests/channel/station_fixture.h"
 #include "tnc/emulator_port.h"
 #include "tnc/host_mode.h"
 #include "tnc/link_hooks.h"
@@ -37,18 +37,11 @@ std::unique_ptr<tnc::PortRecord> EmulatorPort(const std::shared_ptr<emulator::Si
   return tnc::MakeEmulatorPort(std::move(tnc));
 }
 
-class ChannelLink : public ::testing::Test {
+class ChannelLink : public StationFixture {
  protected:
   void SetUp() override {
     platform::SetClock(&clock_);
-    char tmpl[] = "/tmp/qx_chan_XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    std::filesystem::create_directories(dir_ + "/QX/USERS");
-    std::filesystem::create_directories(dir_ + "/QX/QSO");
-    dos::MapDrive('C', dir_);
-    TheUserDatabase().SetUsersDirectory("C:\\QX\\USERS");
-    WriteUser("name=Bob\r\nlevel=5\r\ntotalconn=5\r\ntotaltime=100\r\n");
-    SetChannelServices(&recorder_);
+    MakeDrive("/tmp/qx_chan_XXXXXX");
 
     emulator::SimChannelConfig sim;
     sim.bitRate = 0;
@@ -65,54 +58,20 @@ class ChannelLink : public ::testing::Test {
     remote_ = EmulatorPort(air_, "DL2BBB", &remoteTnc_);
     ASSERT_TRUE(tnc::Synchronise(*remote_));
     tnc::Command(*remote_, 0, "I DL2BBB");
-
-    TheChannelTable().Clear();
-    ChannelConfig c;
-    c.number = 1;
-    c.port = 1;
-    c.tncChannel = 1;
-    c.myCall = "DL1ABC";
-    c.sizeItem = 50;
-    c.packetLength = 10;
-    c.logOnConnect = true;
-    ASSERT_TRUE(TheChannelTable().Build(c, 1));
-    channel_ = TheChannelTable().Channel(1);
-    channel_->SetMyCall();
+    BuildChannel();
   }
   void TearDown() override {
-    TheChannelTable().Clear();
-    tnc::ThePortTable().Clear();
-    SetChannelServices(nullptr);
-    dos::UnmapDrive('C');
+    TearDownStation();
     platform::SetClock(nullptr);
-    std::filesystem::remove_all(dir_);
-  }
-  void WriteUser(const std::string& text) { std::ofstream(dir_ + "/QX/USERS/DL2BBB.ini") << text; }
-  std::string UserFile() {
-    std::ifstream in(dir_ + "/QX/USERS/DL2BBB.ini");
-    return std::string(std::istreambuf_iterator<char>(in), {});
   }
   // Time passes and the station polls its channel, as the idle loop does.
   template <typename Done>
   bool Run(Done done, int rounds = 600) {
     for (int i = 0; i < rounds && !done(); ++i) {
       clock_.AdvanceMs(100);
-      channel_->Poll();
-      while (tnc::PendingData() == channel_->ContentCode) {
-        tnc::PendingData() = tnc::kNoPending;
-        channel_->Poll();
-      }
-      tnc::Command(*remote_, 0, "@B");  // keeps the remote TNC's time moving
+      PollChannel();
     }
     return done();
-  }
-  std::string RemoteReceived() {
-    std::string text;
-    for (;;) {
-      const tnc::Answer a = tnc::Command(*remote_, 1, "G");
-      if (a.code == 0) return text;
-      if (a.code == tnc::kAnswerData) text += a.text;
-    }
   }
   void ConnectFromRemote() {
     tnc::Command(*remote_, 1, "C DL1ABC");
@@ -120,12 +79,8 @@ class ChannelLink : public ::testing::Test {
   }
 
   platform::FakeClock clock_;
-  std::string dir_;
-  Recorder recorder_;
   std::shared_ptr<emulator::SimChannel> air_;
   emulator::Tnc* remoteTnc_ = nullptr;
-  std::unique_ptr<tnc::PortRecord> remote_;
-  ChannelRecord* channel_ = nullptr;
 };
 
 TEST_F(ChannelLink, CallerConnectsTalksAndLeaves) {
