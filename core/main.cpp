@@ -1,7 +1,10 @@
 // The station program: the command line, the terminal, then start-up, main
 // loop and shutdown; the exit code tells the outer start procedure why the
 // station ended.
+#include <signal.h>
+
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "platform/heap.h"
 #include "platform/poller.h"
 #include "platform/sound.h"
+#include "platform/stop_signals.h"
 #include "toolkit/terminal_backend.h"
 #include "toolkit/toolkit.h"
 #ifdef QX_TEST_FAULTS
@@ -46,6 +50,9 @@ int main(int argc, char** argv) {
   }
   core::SetScreenRelease([&terminal] { terminal.Close(); });
   tk::Toolkit tk(terminal, poller);
+  // A terminal that goes away ends the station as SIGHUP does.
+  platform::CatchStopSignals(poller);
+  tk.Input().SetHangup([] { platform::NoteStop(SIGHUP); });
   std::unique_ptr<platform::SoundSink> sink = platform::OpenSoundSink();
 
   int exitCode = core::kExitNormal;
@@ -60,5 +67,8 @@ int main(int argc, char** argv) {
   }
   core::SetScreenRelease({});
   terminal.Close();
+  platform::ReleaseStopSignals();
+  if (const int sig = platform::StopSignal(); sig != 0)
+    std::fprintf(stderr, "qx: ended by signal %d (%s)\n", sig, strsignal(sig));
   return exitCode;
 }

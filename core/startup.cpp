@@ -15,6 +15,7 @@
 #include "platform/heap.h"
 #include "platform/poller.h"
 #include "platform/sound.h"
+#include "platform/stop_signals.h"
 #include "platform/text_file.h"
 #include "screen/acoustic_signals.h"
 #include "screen/clock_face.h"
@@ -28,6 +29,7 @@
 #include "settings/key_file.h"
 #include "tnc/emulator_port.h"
 #include "tnc/link_hooks.h"
+#include "toolkit/key_codes.h"
 #include "tnc/link_start.h"
 #include "tnc/port_buffer.h"
 #include "toolkit/toolkit.h"
@@ -74,6 +76,9 @@ void StationRun::InstallLinkHooks() {
   h.progressBack = [this](int columns) { progress_.Back(columns); };
   h.keyWaiting = [this] { return tk_.Input().KeyWaiting(); };
   h.takeKey = [this]() -> std::optional<int> {
+    // A stop signal during a resynchronisation ends the program as Alt-X
+    // does there.
+    if (platform::StopSignal() != 0) return tk::key::Alt('x');
     if (!tk_.Input().KeyWaiting()) return std::nullopt;
     return tk_.Input().GetKey();
   };
@@ -89,6 +94,15 @@ void StationRun::InstallLinkHooks() {
     if (requestedExit_ < 0) requestedExit_ = exitCode;
     tk_.Input().Push(tk::KeyEvent{0});  // wakes the key wait
   };
+}
+
+// A stop signal ends the station as Alt-X does, without the question: the
+// main loop sees the request at its next key, and every dialog open on top
+// of it is cancelled with Esc, one at a time, until it gets there.
+void StationRun::FollowStopSignal() {
+  if (platform::StopSignal() == 0) return;
+  if (requestedExit_ < 0) requestedExit_ = kExitNormal;
+  if (!tk_.Input().KeyWaiting()) tk_.Input().Push(tk::key::kEsc);
 }
 
 // The settings file is read here only for its language line; the rest of
@@ -294,6 +308,7 @@ void StationRun::FinishScreen() {
   idle_.screensaverRunning = false;
   emulators_ = std::make_unique<EmulatorWatch>(poller_, tk_.Input(), tnc::ThePortTable());
   tk_.Input().SetIdle([this] {
+    FollowStopSignal();
     emulators_->Tick();
     return idle_.Idle();
   });

@@ -80,6 +80,7 @@ class StationRun : public IdleTargets {
 
  private:
   void InstallLinkHooks();
+  void FollowStopSignal();
   std::string LanguageName();
   void MakeDirectories();
   void ReadStationSettings();

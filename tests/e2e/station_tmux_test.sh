@@ -78,6 +78,26 @@ tmux send-keys -t "$session" M-x
 cmp -s "$work/layout.before" "$work/c/QX/DEFAULT.bak" || fail "the backup holds the layout before the save"
 tmux kill-session -t "$session" 2>/dev/null
 
+# A stop signal ends the station as Alt-X does: the layout change is saved,
+# the exit code is 0, and stderr says why it ended. The second signal of
+# each pair wakes a station in a dialog: the dialog is cancelled first.
+for sig in TERM HUP; do
+  install
+  start
+  wait_for "station ready" 150 || fail "start for SIG$sig"
+  tmux send-keys -t "$session" C-IC
+  sleep 0.5
+  tmux send-keys -t "$session" M-g  # the settings dialog stays open
+  wait_for "Station settings" || fail "the settings dialog"
+  pid=$(pgrep -P "$(tmux display-message -p -t "$session" '#{pane_pid}')" -x qx)
+  [ -n "$pid" ] || fail "the station's process"
+  kill -$sig "$pid"
+  [ "$(wait_exit)" = 0 ] || fail "exit code after SIG$sig"
+  [ "$(od -An -tu1 -j120 -N1 "$work/c/QX/DEFAULT.scr" | tr -d ' ')" = 3 ] || fail "the layout saved on SIG$sig"
+  grep -q "qx: ended by signal" "$work/err" || fail "the report of SIG$sig"
+  tmux kill-session -t "$session" 2>/dev/null
+done
+
 # --- fatal starts -----------------------------------------------------------------
 fatal() {  # expected text
   start
