@@ -86,6 +86,7 @@ class ChannelCom : public StationFixture {
     }
     return done();
   }
+  bool PollUntil(const std::function<bool()>& done) override { return Run(done); }
   void ConnectFromRemote() {
     tnc::Command(*remote_, 1, "C DL1ABC");
     ASSERT_TRUE(Run([&] { return channel_->IsConnected(); }));
@@ -103,21 +104,8 @@ TEST_F(ChannelCom, CallerConnectsTalksAndLeaves) {
   ASSERT_FALSE(recorder_.history.empty());
   EXPECT_EQ(recorder_.history.back().substr(0, 9), "1 DL2BBB ");
 
-  tnc::DataBuffer b;
-  b.Assign("dir\r");
-  tnc::SendInfo(*remote_, 1, b);
-  tnc::ReadAnswer(*remote_);
-  ASSERT_TRUE(Run([&] { return !recorder_.lines.empty() && recorder_.lines.back() == "dir"; }));
-
-  // Station to caller, in frames of the packet length.
-  channel_->Send("0123456789abcdefghijXYZ\r");
-  channel_->Flush();
-  std::string got;
-  Run([&] {
-    got += RemoteReceived();
-    return got.size() >= 24;
-  });
-  EXPECT_EQ(got, "0123456789abcdefghijXYZ\r");
+  ExchangeLines();
+  if (HasFatalFailure()) return;
 
   tnc::Command(*remote_, 1, "D");
   ASSERT_TRUE(Run([&] { return !channel_->IsConnected(); }));

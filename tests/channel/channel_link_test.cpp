@@ -73,6 +73,7 @@ class ChannelLink : public StationFixture {
     }
     return done();
   }
+  bool PollUntil(const std::function<bool()>& done) override { return Run(done); }
   void ConnectFromRemote() {
     tnc::Command(*remote_, 1, "C DL1ABC");
     ASSERT_TRUE(Run([&] { return channel_->IsConnected(); }));
@@ -93,22 +94,8 @@ TEST_F(ChannelLink, CallerConnectsTalksAndLeaves) {
   EXPECT_EQ(recorder_.history.back().substr(0, 9), "1 DL2BBB ");
   EXPECT_TRUE(channel_->logOpen);
 
-  // Remote to station: the line reaches the scrollback and the processor.
-  tnc::DataBuffer b;
-  b.Assign("dir\r");
-  tnc::SendInfo(*remote_, 1, b);
-  tnc::ReadAnswer(*remote_);
-  ASSERT_TRUE(Run([&] { return !recorder_.lines.empty() && recorder_.lines.back() == "dir"; }));
-
-  // Station to remote: split at the packet length.
-  channel_->Send("0123456789abcdefghijXYZ\r");
-  channel_->Flush();
-  std::string got;
-  Run([&] {
-    got += RemoteReceived();
-    return got.size() >= 24;
-  });
-  EXPECT_EQ(got, "0123456789abcdefghijXYZ\r");
+  ExchangeLines();
+  if (HasFatalFailure()) return;
   bool echoed = false;
   for (std::size_t i = 0; i < channel_->LineCount(); ++i) {
     if (channel_->LineText(i) == std::string(1, char(kSent)) + "0123456789abcdefghijXYZ") echoed = true;

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -79,6 +80,28 @@ class StationFixture : public ::testing::Test {
       if (a.code == 0) return text;
       if (a.code == tnc::kAnswerData) text += a.text;
     }
+  }
+
+  // Polls until `done` holds, in the time the fixture's kind of port needs.
+  virtual bool PollUntil(const std::function<bool()>& done) = 0;
+
+  // Data both ways on a connected channel 1: a caller's line reaches the
+  // received-line processor; a text from the station arrives whole, sent
+  // in frames of the packet length.
+  void ExchangeLines() {
+    tnc::DataBuffer b;
+    b.Assign("dir\r");
+    tnc::SendInfo(*remote_, 1, b);
+    tnc::ReadAnswer(*remote_);
+    ASSERT_TRUE(PollUntil([&] { return !recorder_.lines.empty() && recorder_.lines.back() == "dir"; }));
+    channel_->Send("0123456789abcdefghijXYZ\r");
+    channel_->Flush();
+    std::string got;
+    PollUntil([&] {
+      got += RemoteReceived();
+      return got.size() >= 24;
+    });
+    EXPECT_EQ(got, "0123456789abcdefghijXYZ\r");
   }
 
   std::string dir_;
