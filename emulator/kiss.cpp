@@ -22,15 +22,15 @@ Bytes Encode(std::uint8_t command, const std::uint8_t* data, std::size_t size) {
   return out;
 }
 
-Bytes EncodeParameter(Command command, std::uint8_t value) {
+Bytes EncodeParameter(Command command, std::uint8_t value, int port) {
   if (command == kReturn) return Bytes{kFend, kReturn, kFend};
-  return Encode(command, &value, 1);
+  return Encode(CommandByte(command, port), &value, 1);
 }
 
 void Decoder::Finish() {
   if (overflow_) {
     ++dropped_;
-  } else if (buffer_.size() > 1 && (buffer_[0] & 0x0F) == kData && (buffer_[0] >> 4) == 0) {
+  } else if (buffer_.size() > 1 && (buffer_[0] & 0x0F) == kData && (buffer_[0] >> 4) == port_) {
     Bytes frame(buffer_.begin() + 1, buffer_.end());
     sink_(frame);
   }

@@ -46,7 +46,8 @@ bool Resolve(const std::string& host, int port, int type, sockaddr_storage* out,
 // Shared by the two KISS sides: a byte stream with a KISS decoder.
 class KissStreamRadio : public Radio {
  public:
-  explicit KissStreamRadio(int airBitRate) : airBitRate_(airBitRate), decoder_([this](const Bytes& f) { Deliver(f); }) {}
+  KissStreamRadio(int airBitRate, int kissPort)
+      : airBitRate_(airBitRate), kissPort_(kissPort), decoder_([this](const Bytes& f) { Deliver(f); }, 400, kissPort) {}
   ~KissStreamRadio() override { Close(); }
 
   void Transmit(const Bytes& frame) override {
@@ -54,7 +55,7 @@ class KissStreamRadio : public Radio {
       ++dropped_;
       return;
     }
-    Queue(kiss::EncodeData(frame));
+    Queue(kiss::EncodeData(frame, kissPort_));
     Flush();
     CountAirTime(frame.size());
   }
@@ -136,13 +137,14 @@ class KissStreamRadio : public Radio {
     pending_.clear();
   }
   void SendParameters() {
-    Queue(kiss::EncodeParameter(kiss::kTxDelay, static_cast<std::uint8_t>(params_.txDelay)));
-    Queue(kiss::EncodeParameter(kiss::kPersistence, static_cast<std::uint8_t>(params_.persistence)));
-    Queue(kiss::EncodeParameter(kiss::kSlotTime, static_cast<std::uint8_t>(params_.slotTime)));
+    Queue(kiss::EncodeParameter(kiss::kTxDelay, static_cast<std::uint8_t>(params_.txDelay), kissPort_));
+    Queue(kiss::EncodeParameter(kiss::kPersistence, static_cast<std::uint8_t>(params_.persistence), kissPort_));
+    Queue(kiss::EncodeParameter(kiss::kSlotTime, static_cast<std::uint8_t>(params_.slotTime), kissPort_));
     // A tail of 0 leaves the modem's own: a modem keyed by PTT would cut
     // the end of every frame with none (direwolf warns of it).
-    if (params_.txTail > 0) Queue(kiss::EncodeParameter(kiss::kTxTail, static_cast<std::uint8_t>(params_.txTail)));
-    Queue(kiss::EncodeParameter(kiss::kFullDuplex, params_.fullDuplex ? 1 : 0));
+    if (params_.txTail > 0)
+      Queue(kiss::EncodeParameter(kiss::kTxTail, static_cast<std::uint8_t>(params_.txTail), kissPort_));
+    Queue(kiss::EncodeParameter(kiss::kFullDuplex, params_.fullDuplex ? 1 : 0, kissPort_));
     Flush();
   }
   void Queue(const Bytes& b) {
@@ -168,6 +170,7 @@ class KissStreamRadio : public Radio {
   bool connecting_ = false;
   bool stream_ = true;
   int airBitRate_;
+  int kissPort_;
   std::int64_t airUntil_ = 0;
   std::int64_t retryAt_ = 0;
   std::string error_;
@@ -178,8 +181,8 @@ class KissStreamRadio : public Radio {
 
 class KissTcpRadio : public KissStreamRadio {
  public:
-  KissTcpRadio(std::string host, int port, int airBitRate)
-      : KissStreamRadio(airBitRate), host_(std::move(host)), port_(port) {
+  KissTcpRadio(std::string host, int port, int airBitRate, int kissPort)
+      : KissStreamRadio(airBitRate, kissPort), host_(std::move(host)), port_(port) {
     Open();
   }
 
@@ -220,8 +223,8 @@ class KissTcpRadio : public KissStreamRadio {
 
 class KissSerialRadio : public KissStreamRadio {
  public:
-  KissSerialRadio(std::string device, int baud, int airBitRate)
-      : KissStreamRadio(airBitRate), device_(std::move(device)), baud_(baud) {
+  KissSerialRadio(std::string device, int baud, int airBitRate, int kissPort)
+      : KissStreamRadio(airBitRate, kissPort), device_(std::move(device)), baud_(baud) {
     stream_ = false;  // a tty read of 0 is no end of file
     Open();
   }
@@ -337,12 +340,12 @@ class AxudpRadio : public Radio {
 
 }  // namespace
 
-std::unique_ptr<Radio> MakeKissTcpRadio(const std::string& host, int port, int airBitRate) {
-  return std::make_unique<KissTcpRadio>(host, port, airBitRate);
+std::unique_ptr<Radio> MakeKissTcpRadio(const std::string& host, int port, int airBitRate, int kissPort) {
+  return std::make_unique<KissTcpRadio>(host, port, airBitRate, kissPort);
 }
 
-std::unique_ptr<Radio> MakeKissSerialRadio(const std::string& device, int baud, int airBitRate) {
-  return std::make_unique<KissSerialRadio>(device, baud, airBitRate);
+std::unique_ptr<Radio> MakeKissSerialRadio(const std::string& device, int baud, int airBitRate, int kissPort) {
+  return std::make_unique<KissSerialRadio>(device, baud, airBitRate, kissPort);
 }
 
 std::unique_ptr<Radio> MakeAxudpRadio(int localPort, const std::string& host, int port) {

@@ -12,10 +12,13 @@
 namespace qx::emulator {
 
 // `airBitRate` is the modem's bit rate on the air (0: unknown), from which
-// the link layer learns how long what it queued takes to go out.
+// the link layer learns how long what it queued takes to go out;
+// `kissPort` the modem's radio channel (0..15) this side sends and hears on.
 constexpr int kDefaultAirBitRate = 1200;
-std::unique_ptr<Radio> MakeKissTcpRadio(const std::string& host, int port, int airBitRate = kDefaultAirBitRate);
-std::unique_ptr<Radio> MakeKissSerialRadio(const std::string& device, int baud, int airBitRate = kDefaultAirBitRate);
+std::unique_ptr<Radio> MakeKissTcpRadio(const std::string& host, int port, int airBitRate = kDefaultAirBitRate,
+                                        int kissPort = 0);
+std::unique_ptr<Radio> MakeKissSerialRadio(const std::string& device, int baud, int airBitRate = kDefaultAirBitRate,
+                                           int kissPort = 0);
 // Datagrams are taken only from the peer's address.
 std::unique_ptr<Radio> MakeAxudpRadio(int localPort, const std::string& host, int port);
 

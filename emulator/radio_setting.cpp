@@ -4,6 +4,7 @@
 #include <charconv>
 #include <vector>
 
+#include "emulator/kiss.h"
 #include "emulator/net_radio.h"
 #include "emulator/sim_file.h"
 #include "platform/text_file.h"
@@ -53,6 +54,18 @@ bool AirRate(std::string_view s, int* out) {
   return true;
 }
 
+// Takes a trailing "kiss-port N" off the words of a KISS side.
+bool TakeKissPort(std::vector<std::string>* w, int* port) {
+  if (w->size() < 2 || (*w)[w->size() - 2] != "kiss-port") return true;
+  const std::string& n = w->back();
+  int v = 0;
+  auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), v);
+  if (ec != std::errc() || p != n.data() + n.size() || v < 0 || v > kiss::kMaxPort) return false;
+  *port = v;
+  w->resize(w->size() - 2);
+  return true;
+}
+
 }  // namespace
 
 bool ParseRadioSetting(std::string_view text, RadioSetting* setting, std::string* error) {
@@ -68,15 +81,23 @@ bool ParseRadioSetting(std::string_view text, RadioSetting* setting, std::string
     if (w.size() == 2) s.file = w[1];
   } else if (kind == "kiss-tcp") {
     s.kind = RadioSetting::Kind::kKissTcp;
+    if (!TakeKissPort(&w, &s.kissPort)) {
+      *error = "kiss-port wants a number 0..15";
+      return false;
+    }
     if (w.size() < 2 || w.size() > 3 || !HostPort(w[1], &s.host, &s.port) ||
         (w.size() == 3 && !AirRate(w[2], &s.airBitRate))) {
-      *error = "kiss-tcp wants HOST:PORT [BITRATE]";
+      *error = "kiss-tcp wants HOST:PORT [BITRATE] [kiss-port N]";
       return false;
     }
   } else if (kind == "kiss-serial") {
     s.kind = RadioSetting::Kind::kKissSerial;
+    if (!TakeKissPort(&w, &s.kissPort)) {
+      *error = "kiss-port wants a number 0..15";
+      return false;
+    }
     if (w.size() < 3 || w.size() > 4 || !Port(w[2], &s.baud) || (w.size() == 4 && !AirRate(w[3], &s.airBitRate))) {
-      *error = "kiss-serial wants DEVICE BAUD [BITRATE]";
+      *error = "kiss-serial wants DEVICE BAUD [BITRATE] [kiss-port N]";
       return false;
     }
     static const int kRates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
@@ -103,8 +124,10 @@ bool ParseRadioSetting(std::string_view text, RadioSetting* setting, std::string
 
 std::unique_ptr<Radio> MakeRadio(const RadioSetting& setting, const RadioContext& context, std::string* error) {
   switch (setting.kind) {
-    case RadioSetting::Kind::kKissTcp: return MakeKissTcpRadio(setting.host, setting.port, setting.airBitRate);
-    case RadioSetting::Kind::kKissSerial: return MakeKissSerialRadio(setting.device, setting.baud, setting.airBitRate);
+    case RadioSetting::Kind::kKissTcp:
+      return MakeKissTcpRadio(setting.host, setting.port, setting.airBitRate, setting.kissPort);
+    case RadioSetting::Kind::kKissSerial:
+      return MakeKissSerialRadio(setting.device, setting.baud, setting.airBitRate, setting.kissPort);
     case RadioSetting::Kind::kAxudp: return MakeAxudpRadio(setting.localPort, setting.host, setting.port);
     case RadioSetting::Kind::kSim: break;
   }

@@ -1,11 +1,12 @@
 // The radio side of a port, as the settings key emuN names it:
 //   "sim"                           the simulated channel (the default)
 //   "sim FILE"                      ... with the stations of FILE
-//   "kiss-tcp HOST:PORT [BITRATE]"  a KISS modem on TCP
-//   "kiss-serial DEVICE BAUD [BITRATE]"  a KISS TNC on a serial line
+//   "kiss-tcp HOST:PORT [BITRATE] [kiss-port N]"  a KISS modem on TCP
+//   "kiss-serial DEVICE BAUD [BITRATE] [kiss-port N]"  a KISS TNC on a serial line
 //   "axudp LOCALPORT HOST:PORT"     AX.25 over UDP
 // BITRATE is the modem's rate on the air (1200; 0 = unknown), from which the
-// link timers learn how long queued frames take to go out.
+// link timers learn how long queued frames take to go out; N the modem's
+// radio channel (KISS port 0..15, default 0).
 #pragma once
 
 #include <memory>
@@ -25,6 +26,7 @@ struct RadioSetting {
   std::string device;  // kiss-serial
   int baud = 9600;
   int airBitRate = 1200;  // kiss-tcp, kiss-serial
+  int kissPort = 0;       // kiss-tcp, kiss-serial
   int localPort = 0;   // axudp
 };
 

@@ -49,7 +49,8 @@ void Usage() {
                "  --listen PORT  serve one TCP client at a time on 127.0.0.1:PORT\n"
                "  --baud N       line speed of --device, and the pace of --pace (default 9600)\n"
                "  --pace         hold the host line to N baud (10 bits a byte) both ways\n"
-               "  --radio RADIO   sim | sim FILE | kiss-tcp HOST:PORT | kiss-serial DEV BAUD |\n"
+               "  --radio RADIO  sim | sim FILE | kiss-tcp HOST:PORT [BITRATE] [kiss-port N] |\n"
+               "                 kiss-serial DEV BAUD [BITRATE] [kiss-port N] |\n"
                "                 axudp LOCALPORT HOST:PORT   (default: sim)\n"
                "  --channels N   connection channels (default 10)\n"
                "  --call CALL    own call until the host sets one\n");

@@ -37,6 +37,7 @@ TEST(KissTest, DecoderSkipsCommandsOtherPortsAndOversizedFrames) {
 
 TEST(KissTest, ParameterFrames) {
   EXPECT_EQ(kiss::EncodeParameter(kiss::kPersistence, 63), (Bytes{0xC0, 0x02, 63, 0xC0}));
+  EXPECT_EQ(kiss::EncodeParameter(kiss::kTxDelay, 30, 3), (Bytes{0xC0, 0x31, 30, 0xC0}));
   EXPECT_EQ(kiss::EncodeParameter(kiss::kReturn, 0), (Bytes{0xC0, 0xFF, 0xC0}));
 }
 

@@ -142,6 +142,54 @@ TEST(NetRadioTest, KissOverTcpAgainstAPeer) {
 }
 
 // A KISS modem on a local socket, read as the test's clock is moved by hand.
+// A modem with several radio channels: this side sends and hears on its
+// own KISS port only.
+TEST(NetRadioTest, KissPortSelectsTheModemsChannel) {
+  int server = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  socklen_t len = sizeof addr;
+  getsockname(server, reinterpret_cast<sockaddr*>(&addr), &len);
+  listen(server, 1);
+  std::unique_ptr<Radio> radio = MakeKissTcpRadio("127.0.0.1", ntohs(addr.sin_port), 1200, 2);
+  std::vector<Bytes> heard;
+  radio->SetReceiver([&](const Bytes& f) { heard.push_back(f); });
+  int peer = -1;
+  for (int i = 0; i < 600 && peer < 0; ++i) {
+    radio->Service();
+    pollfd p{server, POLLIN, 0};
+    if (poll(&p, 1, 5) > 0) peer = accept(server, nullptr, nullptr);
+  }
+  ASSERT_GE(peer, 0);
+  radio->Transmit(Bytes{1, 2, 3});
+  Bytes got;
+  for (int i = 0; i < 600 && KissFrames(got).size() < 5; ++i) {
+    radio->Service();
+    std::uint8_t buf[256];
+    pollfd p{peer, POLLIN, 0};
+    if (poll(&p, 1, 5) > 0) {
+      const ssize_t n = read(peer, buf, sizeof buf);
+      if (n > 0) got.insert(got.end(), buf, buf + n);
+    }
+  }
+  EXPECT_EQ(KissFrames(got), (std::vector<Bytes>{{0x21, 25}, {0x22, 63}, {0x23, 10}, {0x25, 0}, {0x20, 1, 2, 3}}));
+
+  // The modem's frames of channel 0 and 2; only the second is ours.
+  Bytes stream = kiss::EncodeData(Bytes{7, 7}, 0);
+  const Bytes ours = kiss::EncodeData(Bytes{8, 8}, 2);
+  stream.insert(stream.end(), ours.begin(), ours.end());
+  ASSERT_EQ(write(peer, stream.data(), stream.size()), static_cast<ssize_t>(stream.size()));
+  for (int i = 0; i < 600 && heard.empty(); ++i) {
+    radio->Service();
+    poll(nullptr, 0, 5);
+  }
+  EXPECT_EQ(heard, (std::vector<Bytes>{{8, 8}}));
+  close(peer);
+  close(server);
+}
+
 class KissPeerTest : public ::testing::Test {
  protected:
   void SetUp() override {

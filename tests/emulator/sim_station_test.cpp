@@ -70,6 +70,7 @@ TEST(RadioSettingTest, ParsesEveryKind) {
     const char* detail;  // file, host or device
     int number;          // port or baud
     int airBitRate = 1200;
+    int kissPort = 0;
   } cases[] = {
       {"", true, RadioSetting::Kind::kSim, "", 0},
       {"sim", true, RadioSetting::Kind::kSim, "", 0},
@@ -79,6 +80,10 @@ TEST(RadioSettingTest, ParsesEveryKind) {
       {"kiss-serial /dev/ttyUSB0 9600", true, RadioSetting::Kind::kKissSerial, "/dev/ttyUSB0", 9600},
       {"kiss-tcp localhost:8001 9600", true, RadioSetting::Kind::kKissTcp, "localhost", 8001, 9600},
       {"kiss-serial /dev/ttyUSB0 9600 0", true, RadioSetting::Kind::kKissSerial, "/dev/ttyUSB0", 9600, 0},
+      {"kiss-tcp localhost:8001 1200 kiss-port 1", true, RadioSetting::Kind::kKissTcp, "localhost", 8001, 1200, 1},
+      {"kiss-serial /dev/ttyUSB0 9600 kiss-port 15", true, RadioSetting::Kind::kKissSerial, "/dev/ttyUSB0", 9600, 1200, 15},
+      {"kiss-tcp localhost:8001 kiss-port 16", false, RadioSetting::Kind::kSim, "", 0},
+      {"kiss-tcp localhost:8001 kiss-port", false, RadioSetting::Kind::kSim, "", 0},
       {"kiss-tcp localhost:8001 fast", false, RadioSetting::Kind::kSim, "", 0},
       {"kiss-tcp localhost:8001 20", false, RadioSetting::Kind::kSim, "", 0},
       {"kiss-serial /dev/ttyUSB0 9600 1200 x", false, RadioSetting::Kind::kSim, "", 0},
@@ -107,6 +112,7 @@ TEST(RadioSettingTest, ParsesEveryKind) {
     EXPECT_EQ(number, c.number) << c.text;
     if (setting.kind == RadioSetting::Kind::kKissTcp || setting.kind == RadioSetting::Kind::kKissSerial) {
       EXPECT_EQ(setting.airBitRate, c.airBitRate) << c.text;
+      EXPECT_EQ(setting.kissPort, c.kissPort) << c.text;
     }
   }
 }
