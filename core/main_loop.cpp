@@ -149,16 +149,23 @@ bool StationRun::LeaveAsked() {
 
 int StationRun::MouseHit(int code) {
   screen::WindowLayout& layout = *station_.layout;
-  const tk::KeyEvent& e = tk_.Input().Last();
+  // A copy: a drag reads on, and the click is the press that began it.
+  const tk::KeyEvent e = tk_.Input().Last();
   // The window in front under the pointer is focused and says what the
-  // click means: a scroll arrow of its frame, or its inside.
+  // click means: a scroll arrow of its frame, its inside, or a drag of its
+  // title row or corner that moved or resized it.
   int meaning = 0;
-  if (const int w = layout.WindowAt(e.x, e.y); w != 0) {
+  const int w = layout.WindowAt(e.x, e.y);
+  if (w != 0) {
     layout.FocusWindow(w);
     meaning = layout.Slot(w).Window().Mouse(e);
   }
   if (code == key::kDoubleLeft) return kAltC;
   switch (meaning) {
+    case key::kWindowMoved:
+    case key::kWindowResized:
+      layout.WindowDragged(w);
+      return 0;
     case key::kScrollArrowUp: return key::kHome;
     case key::kScrollArrowDown: return key::kEnd;
     case key::kClickInside:

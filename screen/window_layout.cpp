@@ -77,6 +77,9 @@ WindowLayout::WindowLayout(tk::Toolkit& tk, WindowContents& contents, ScreenColo
       clock_(&TheClockDisplay()) {
   for (int i = 0; i < kWindowSlots; ++i)
     slots_[static_cast<std::size_t>(i)] = std::make_unique<WindowSlot>(tk, i + 1, contents, lineColours_);
+  // A window the mouse drags is drawn at every step with its lines in it.
+  for (int i = 1; i <= kWindowSlots; ++i)
+    Slot(i).Window().SetPlacer([this, i](const tk::Rect& r) { PlaceWindow(i, r); });
   values_ = DefaultLayout(tk.Screen().Rows());
   tk_.SetOwnerMapBuilder([this] { BuildOwnerMap(); });
   tk_.SetRedrawAll([this] {
@@ -85,6 +88,7 @@ WindowLayout::WindowLayout(tk::Toolkit& tk, WindowContents& contents, ScreenColo
 }
 
 WindowLayout::~WindowLayout() {
+  for (auto& s : slots_) s->Window().SetPlacer(nullptr);
   tk_.SetOwnerMapBuilder(nullptr);
   tk_.SetRedrawAll(nullptr);
   for (auto& s : slots_) s->Unregister();
@@ -99,6 +103,13 @@ void WindowLayout::PlaceSlots() {
   for (int i = 1; i <= kWindowSlots; ++i) Slot(i).Place(values_.windows[static_cast<std::size_t>(i - 1)]);
   activity_.SetPosition(values_.clockColumn, values_.clockRow);
   if (clock_ != nullptr) clock_->SetPosition(values_.clockColumn, values_.clockRow);
+}
+
+void WindowLayout::PlaceWindow(int n, const tk::Rect& r) {
+  WindowSlot& s = Slot(n);
+  const bool atEnd = s.View().Top() >= s.View().MaxTop();
+  s.Place(r);
+  if (atEnd && s.Code() != kNotepadCode) s.ScrollToEnd();
 }
 
 void WindowLayout::ApplyColours() {
@@ -308,6 +319,19 @@ void WindowLayout::Release(channel::DisplayBuffer* b, int window) {
   if (b == nullptr) return;
   if (!ShownElsewhere(b, window)) b->shown = false;
   if (window == focused_) b->focused = false;
+}
+
+void WindowLayout::WindowDragged(int n) {
+  if (n < 1 || n > kWindowSlots) return;
+  const tk::Rect r = Slot(n).Window().Bounds();
+  PlaceWindow(n, r);
+  const auto i = static_cast<std::size_t>(n - 1);
+  values_.windows[i] = r;
+  // A layout fitted to a small terminal keeps the rectangle the operator
+  // chose, for the save and for the larger screen.
+  if (beforeFit_) beforeFit_->windows[i] = r;
+  BuildOwnerMap();
+  RedrawAll();
 }
 
 void WindowLayout::FocusWindow(int n) {

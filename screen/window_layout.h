@@ -105,6 +105,11 @@ class WindowLayout {
   // The shown window in front at (x, y), 0 when none.
   int WindowAt(int x, int y) const;
 
+  // After window n was moved or resized with the mouse: its view is laid
+  // out for the new rectangle, which the layout keeps (a save writes it),
+  // and everything is drawn again.
+  void WindowDragged(int n);
+
   void FocusWindow(int n);
   void FocusNext();
   bool AddWindow();
@@ -132,6 +137,8 @@ class WindowLayout {
   void DrawBackground();
   void DrawClock();
   void PlaceSlots();
+  // Window n on `r`, its view following; a view at its end stays there.
+  void PlaceWindow(int n, const tk::Rect& r);
   void SetHintText(const std::string& text);
 
   tk::Toolkit& tk_;

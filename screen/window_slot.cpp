@@ -1,5 +1,7 @@
 #include "screen/window_slot.h"
 
+#include <algorithm>
+
 #include "channel/display_buffer.h"
 #include "screen/content_codes.h"
 #include "screen/line_colours.h"
@@ -83,7 +85,16 @@ void WindowSlot::RefreshIfNew() {
 void WindowSlot::DrawFrame() {
   window_.SetStyle(focused_ ? tk::FrameStyle::kDouble : tk::FrameStyle::kSingle);
   window_.DrawFrame();
-  if (buffer_ != nullptr) contents_.DrawFrame(*buffer_, window_, focused_);
+  if (buffer_ != nullptr) {
+    // A buffer's title and status stay on its own frame, however narrow
+    // the operator has made the window.
+    tk::TextScreen& s = tk_.Screen();
+    const tk::Rect clip = s.Clip();
+    const tk::Rect& r = window_.Bounds();
+    s.SetClip({std::max(clip.x1, r.x1), std::max(clip.y1, r.y1), std::min(clip.x2, r.x2), std::min(clip.y2, r.y2)});
+    contents_.DrawFrame(*buffer_, window_, focused_);
+    s.SetClip(clip);
+  }
   view_.DrawBar();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/cp437.h"
 #include "toolkit/key_codes.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/window_drag.h"
 
 namespace qx::tk {
 
@@ -92,7 +93,12 @@ void FramedWindow::Draw() {
   DrawFrame();
 }
 
-int FramedWindow::Mouse(const KeyEvent& e) const {
+void FramedWindow::Place(const Rect& r) {
+  key_.rect = r;
+  if (placer_) placer_(r);
+}
+
+int FramedWindow::ClickMeaning(const KeyEvent& e) const {
   const Rect& r = key_.rect;
   if (!r.Contains(e.x, e.y)) return 0;
   if (style_ != FrameStyle::kNone && e.x == r.x2) {
@@ -100,6 +106,13 @@ int FramedWindow::Mouse(const KeyEvent& e) const {
     if (e.y == r.y2 - 1) return key::kScrollArrowDown;
   }
   return key::kClickInside;
+}
+
+int FramedWindow::Mouse(const KeyEvent& e) {
+  const int meaning = ClickMeaning(e);
+  if (meaning == 0 || e.code != key::kMouseLeft || style_ == FrameStyle::kNone) return meaning;
+  if (const std::optional<DragKind> kind = DragAt(key_.rect, e.x, e.y)) return Drag(*this, *kind, e, meaning);
+  return meaning;
 }
 
 }  // namespace qx::tk

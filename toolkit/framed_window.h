@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "toolkit/key_event.h"
@@ -38,6 +39,11 @@ class FramedWindow : public Drawable {
   // The cells inside the frame.
   Rect Inner() const;
   void Move(Rect r) { key_.rect = r; }
+  // How the window's parts follow a new rectangle (a list view inside it);
+  // without it only the frame moves.
+  void SetPlacer(std::function<void(const Rect&)> placer) { placer_ = std::move(placer); }
+  // Moves the window and lets its parts follow (nothing is drawn).
+  void Place(const Rect& r);
 
   void SetTitle(std::string title) { title_ = std::move(title); }
   const std::string& Title() const { return title_; }
@@ -53,8 +59,13 @@ class FramedWindow : public Drawable {
   void DrawFrame();
 
   // What a click at the event's cell means: the scroll arrows of the right
-  // frame (610, 611), the inside (614), or 0 outside the window.
-  int Mouse(const KeyEvent& e) const;
+  // frame (610, 611), the inside (614), or 0 outside the window. A left
+  // press on the top frame row between the corners drags the window, one
+  // on the bottom-right corner resizes it (toolkit/window_drag.h): 601 or
+  // 602 when it moved, else the click's meaning.
+  int Mouse(const KeyEvent& e);
+  // The meaning of a click alone, without a drag.
+  int ClickMeaning(const KeyEvent& e) const;
 
   Toolkit& Tk() { return tk_; }
 
@@ -65,6 +76,7 @@ class FramedWindow : public Drawable {
   std::string title_;
   std::uint8_t frame_, titleColour_, body_;
   bool clearBody_ = true;
+  std::function<void(const Rect&)> placer_;
 };
 
 // Draws a frame on `r` at the current write level.

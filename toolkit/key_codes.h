@@ -75,6 +75,14 @@ constexpr int kDoubleRight = 524;
 constexpr int kDoubleMiddle = 525;
 constexpr bool IsMouse(int code) { return code >= 513 && code <= 525; }
 
+// The toolkit's own pointer events, with the pointer cell: motion while the
+// left button is held, and a button let go. Only a window drag reads them
+// (KeyInput::PointerScope); every other reader of the key wait never sees
+// them, so no key table or dialog has to know them.
+constexpr int kPointerMotion = 700;
+constexpr int kPointerRelease = 701;
+constexpr bool IsPointerOnly(int code) { return code == kPointerMotion || code == kPointerRelease; }
+
 // What a window's mouse handling reports back.
 constexpr int kWindowMoved = 601;
 constexpr int kWindowResized = 602;

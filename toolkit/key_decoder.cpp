@@ -305,12 +305,20 @@ std::size_t KeyDecoder::DecodeCsi(std::string_view s, bool alt, std::int64_t now
 
 void KeyDecoder::Mouse(int button, int x, int y, bool press, std::int64_t nowMs,
                        std::vector<KeyEvent>& out) {
-  if (!press || (button & 32) != 0) return;  // releases and motion
+  const int b = button & 3;
+  if (button & 32) {  // motion: only with the left button held does it drag
+    if (b == 0 && (button & 64) == 0) out.push_back({key::kPointerMotion, x, y});
+    return;
+  }
+  if (!press) {
+    // SGR names the button let go; X10 says only that one was (3).
+    if ((button & 64) == 0 && (b == 0 || b == 3)) out.push_back({key::kPointerRelease, x, y});
+    return;
+  }
   if (button & 64) {  // the wheel scrolls like the arrow keys
     out.push_back({(button & 1) ? key::kDown : key::kUp, 0, 0});
     return;
   }
-  const int b = button & 3;
   if (b == 3) return;
   static constexpr int kSingle[3] = {key::kMouseLeft, key::kMouseMiddle, key::kMouseRight};
   static constexpr int kDouble[3] = {key::kDoubleLeft, key::kDoubleMiddle, key::kDoubleRight};

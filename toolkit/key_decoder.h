@@ -1,7 +1,8 @@
 // Turns the bytes a terminal sends (xterm-like terminals, the Linux console,
 // tmux, rxvt) into the station's key codes: escape sequences through one
 // table, Esc before a key as Alt, UTF-8 as CP437, SGR and X10 mouse reports
-// as clicks and double clicks with their cells.
+// as clicks and double clicks with their cells, and (for a drag) motion with
+// the left button held and releases as the toolkit's pointer events.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/poller.h"
+#include "toolkit/key_codes.h"
 
 namespace qx::tk {
 
@@ -38,8 +39,24 @@ void KeyInput::Feed(std::string_view bytes) {
 }
 
 void KeyInput::TakeDecoded() {
-  for (const KeyEvent& e : decoded_) queue_.push_back(e);
+  for (const KeyEvent& e : decoded_) Enqueue(e);
   decoded_.clear();
+}
+
+void KeyInput::Enqueue(const KeyEvent& e) {
+  // Only the last place of a run of motion matters, so a pointer held down
+  // and moved while nobody drags queues one event, not one per cell.
+  if (e.code == key::kPointerMotion && !queue_.empty() && queue_.back().code == key::kPointerMotion) {
+    queue_.back() = e;
+    return;
+  }
+  queue_.push_back(e);
+}
+
+bool KeyInput::Visible(const KeyEvent& e) const { return pointerReaders_ > 0 || !key::IsPointerOnly(e.code); }
+
+bool KeyInput::AnyVisible() const {
+  return std::any_of(queue_.begin(), queue_.end(), [this](const KeyEvent& e) { return Visible(e); });
 }
 
 void KeyInput::Pull() {
@@ -59,8 +76,8 @@ void KeyInput::Pull() {
 bool KeyInput::KeyWaiting() {
   decoder_.Expire(platform::TheClock().MonotonicMs(), decoded_);
   TakeDecoded();
-  if (queue_.empty()) Pull();
-  return !queue_.empty();
+  if (!AnyVisible()) Pull();
+  return AnyVisible();
 }
 
 void KeyInput::Discard() {
@@ -86,6 +103,7 @@ KeyEvent KeyInput::Read() {
     if (beforeSleep_) beforeSleep_();
     poller_.Wait(more ? 0 : TimeoutMs(platform::TheClock().MonotonicMs()));
   }
+  while (!Visible(queue_.front())) queue_.pop_front();
   last_ = queue_.front();
   queue_.pop_front();
   return last_;

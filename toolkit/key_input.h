@@ -53,8 +53,26 @@ class KeyInput {
   // Runs once when the terminal is gone.
   void SetHangup(std::function<void()> f) { hangup_ = std::move(f); }
 
-  void Push(KeyEvent e) { queue_.push_back(e); }
-  void Push(int code) { queue_.push_back({code}); }
+  void Push(KeyEvent e) { Enqueue(e); }
+  void Push(int code) { Enqueue({code}); }
+  // Puts an event back in front, to be read next (a key that ended a drag).
+  void Unread(KeyEvent e) { queue_.push_front(e); }
+
+  // Pointer motion and releases (key::IsPointerOnly) are seen only while a
+  // scope of this kind is open (a window drag). Every other reader skips
+  // them: KeyWaiting does not count them and a read drops those before the
+  // key it returns, so a drag that starts on a press still finds the
+  // pointer's path behind it.
+  class PointerScope {
+   public:
+    explicit PointerScope(KeyInput& in) : in_(in) { ++in_.pointerReaders_; }
+    ~PointerScope() { --in_.pointerReaders_; }
+    PointerScope(const PointerScope&) = delete;
+    PointerScope& operator=(const PointerScope&) = delete;
+
+   private:
+    KeyInput& in_;
+  };
   // Decodes bytes as if the terminal had sent them.
   void Feed(std::string_view bytes);
 
@@ -71,6 +89,9 @@ class KeyInput {
  private:
   void Pull();
   void TakeDecoded();
+  void Enqueue(const KeyEvent& e);
+  bool Visible(const KeyEvent& e) const;
+  bool AnyVisible() const;
   int TimeoutMs(std::int64_t now) const;
 
   platform::Poller& poller_;
@@ -86,6 +107,7 @@ class KeyInput {
   std::function<void()> beforeSleep_;
   std::function<void()> hangup_;
   KeyEvent last_;
+  int pointerReaders_ = 0;
 };
 
 }  // namespace qx::tk

@@ -27,10 +27,12 @@ namespace qx::tk {
 
 namespace {
 
-// Mouse: clicks reported (1000) in the SGR form (1006), which has no
-// coordinate limit.
-constexpr char kMouseOn[] = "\033[?1000h\033[?1006h";
-constexpr char kMouseOff[] = "\033[?1006l\033[?1000l";
+// Mouse: button events with motion while a button is held (1002), so a
+// window can be dragged and the release is seen, in the SGR form (1006),
+// which has no coordinate limit. Off also clears 1000 in case a terminal
+// took 1002 as that.
+constexpr char kMouseOn[] = "\033[?1002h\033[?1006h";
+constexpr char kMouseOff[] = "\033[?1006l\033[?1002l\033[?1000l";
 
 int resizeWriteFd = -1;
 TerminalBackend* openBackend = nullptr;

@@ -3,7 +3,7 @@
 // through the DAC (redefined terminal colours where the terminal allows,
 // else the nearest of its 256 colours, else its 8 or 16). Only changed
 // cells are sent. The keyboard's bytes are read raw and decoded by the
-// toolkit, with SGR mouse reports switched on.
+// toolkit, with SGR mouse reports of buttons and drags switched on.
 #pragma once
 
 #include <array>

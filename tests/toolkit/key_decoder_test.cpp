@@ -112,14 +112,39 @@ TEST(KeyDecoder, MouseClicksAndDoubleClicksCarryTheirCell) {
   d.Feed("\x1b[<0;5;5M", 3000, out);
   d.Feed("\x1b[<0;6;5M", 3100, out);                   // another cell: single
   d.Feed("\x1b[<64;3;3M\x1b[<65;3;3M", 4000, out);     // wheel
-  d.Feed("\x1b[<32;9;9M", 4100, out);                  // motion: nothing
   d.Feed("\x1b[M !!", 9000, out);                      // X10 left at (1,1)
   const std::vector<KeyEvent> want = {
-      {key::kMouseLeft, 12, 7}, {key::kDoubleLeft, 12, 7}, {key::kMouseLeft, 12, 7},
-      {key::kMouseRight, 1, 1}, {key::kMouseMiddle, 80, 50}, {key::kMouseLeft, 5, 5},
-      {key::kMouseLeft, 6, 5},  {key::kUp, 0, 0},          {key::kDown, 0, 0},
-      {key::kMouseLeft, 1, 1}};
+      {key::kMouseLeft, 12, 7}, {key::kPointerRelease, 12, 7}, {key::kDoubleLeft, 12, 7},
+      {key::kMouseLeft, 12, 7}, {key::kMouseRight, 1, 1},      {key::kMouseMiddle, 80, 50},
+      {key::kMouseLeft, 5, 5},  {key::kMouseLeft, 6, 5},       {key::kUp, 0, 0},
+      {key::kDown, 0, 0},       {key::kMouseLeft, 1, 1}};
   EXPECT_EQ(out, want);
+}
+
+TEST(KeyDecoder, MotionWithTheLeftButtonAndReleasesBecomePointerEvents) {
+  struct Case {
+    const char* bytes;
+    std::vector<KeyEvent> events;
+  };
+  const Case cases[] = {
+      {"\x1b[<32;9;9M", {{key::kPointerMotion, 9, 9}}},    // left held
+      {"\x1b[<36;9;9M", {{key::kPointerMotion, 9, 9}}},    // left held with Shift
+      {"\x1b[<34;9;9M", {}},                              // right held
+      {"\x1b[<35;9;9M", {}},                              // no button (any-motion mode)
+      {"\x1b[<0;120;60m", {{key::kPointerRelease, 120, 60}}},
+      {"\x1b[<2;9;9m", {}},                               // the right button let go
+      {"\x1b[<64;9;9m", {}},                              // the wheel
+      {"\x1b[M@++", {{key::kPointerMotion, 11, 11}}},     // X10 motion, left held
+      {"\x1b[M#++", {{key::kPointerRelease, 11, 11}}},    // X10 release
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.events) << testing::PrintToString(std::string(c.bytes));
+  // Motion between a press and its release is no second click.
+  KeyDecoder d;
+  std::vector<KeyEvent> out;
+  d.Feed("\x1b[<0;5;1M\x1b[<32;6;1M\x1b[<0;6;1m", 0, out);
+  d.Feed("\x1b[<0;6;1M", 100, out);
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[3], (KeyEvent{key::kMouseLeft, 6, 1}));
 }
 
 }  // namespace

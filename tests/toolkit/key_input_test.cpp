@@ -71,6 +71,28 @@ TEST_F(KeyWaitTest, PushedKeysComeFirstInOrderAndIdleMayPushToo) {
   EXPECT_FALSE(in.KeyWaiting());
 }
 
+TEST_F(KeyWaitTest, PointerMotionAndReleasesReachOnlyADrag) {
+  KeyInput& in = tk.Input();
+  in.Feed("\x1b[<0;5;5M\x1b[<32;6;5M\x1b[<32;7;5M\x1b[<0;7;5m");
+  EXPECT_EQ(in.Read(), (KeyEvent{key::kMouseLeft, 5, 5}));
+  // Nobody drags: what is left is no key, and a key read drops it.
+  EXPECT_FALSE(in.KeyWaiting());
+  in.Push('a');
+  EXPECT_EQ(in.Read().code, 'a');
+  {
+    KeyInput::PointerScope drag(in);
+    EXPECT_FALSE(in.KeyWaiting());
+    in.Feed("\x1b[<32;8;5M\x1b[<32;9;6M\x1b[<0;9;6m");
+    // A run of motion is its last place.
+    EXPECT_EQ(in.Read(), (KeyEvent{key::kPointerMotion, 9, 6}));
+    EXPECT_EQ(in.Read(), (KeyEvent{key::kPointerRelease, 9, 6}));
+    in.Push({key::kPointerRelease, 1, 1});
+  }
+  EXPECT_FALSE(in.KeyWaiting());
+  in.Push(key::kEnter);
+  EXPECT_EQ(in.Read().code, key::kEnter);
+}
+
 TEST_F(KeyWaitTest, DeadlinesWakeTheWaitAndALoneEscArrivesAfterItsWait) {
   PipeSource term;
   KeyInput& in = tk.Input();
