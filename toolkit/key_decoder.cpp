@@ -305,6 +305,8 @@ std::size_t KeyDecoder::DecodeCsi(std::string_view s, bool alt, std::int64_t now
 
 void KeyDecoder::Mouse(int button, int x, int y, bool press, std::int64_t nowMs,
                        std::vector<KeyEvent>& out) {
+  // A report of no cell on the screen (X10 bytes below 33, SGR 0) is broken.
+  if (x < 1 || y < 1) return;
   const int b = button & 3;
   if (button & 32) {  // motion: only with the left button held does it drag
     if (b == 0 && (button & 64) == 0) out.push_back({key::kPointerMotion, x, y});

@@ -136,6 +136,10 @@ TEST(KeyDecoder, MotionWithTheLeftButtonAndReleasesBecomePointerEvents) {
       {"\x1b[<64;9;9m", {}},                              // the wheel
       {"\x1b[M@++", {{key::kPointerMotion, 11, 11}}},     // X10 motion, left held
       {"\x1b[M#++", {{key::kPointerRelease, 11, 11}}},    // X10 release
+      // Reports of no cell (a byte below 33 in X10, 0 in SGR) are no events.
+      {"\x1b[M \x08!", {}},
+      {"\x1b[<0;0;5M", {}},
+      {"\x1b[<32;4;0M", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.events) << testing::PrintToString(std::string(c.bytes));
   // Motion between a press and its release is no second click.
