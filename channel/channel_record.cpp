@@ -163,7 +163,13 @@ void ChannelRecord::Receive(std::string_view data, std::uint8_t kind, std::size_
       continue;
     }
     line.push_back(c);
-    if (line.size() >= kLineText + 1) complete(false);
+    if (line.size() >= kLineText + 1) {
+      // A carriage return right after a full line ends that line; it does
+      // not make an empty one after it.
+      const bool byReturn = i + 1 < data.size() && data[i + 1] == '\r';
+      if (byReturn) ++i;
+      complete(byReturn);
+    }
   }
   // The line being built stays as the last line (a kind byte alone after a
   // line end), so the next delivery of the same kind continues it.
@@ -177,7 +183,8 @@ void ChannelRecord::Receive(std::string_view data, std::uint8_t kind, std::size_
   if (kind == kReceived) {
     const bool isCommand = processed.size() >= commandLead.size() &&
                            EqualNoCase(processed.substr(0, commandLead.size()), commandLead);
-    if (!isCommand || commandLead.empty()) services.ForwardToLinked(*this, data.substr(std::min(data.size(), start - 1)));
+    // With an empty lead every line is a command, and nothing goes on.
+    if (!isCommand) services.ForwardToLinked(*this, data.substr(std::min(data.size(), start > 0 ? start - 1 : 0)));
   }
   services.ProcessLine(*this, processed, kind);
 }
@@ -224,6 +231,9 @@ void ChannelRecord::SendData(tnc::PortRecord& to, const tnc::DataBuffer& data) {
       }
     }
     if (to.abandoned) break;
+    // Data for a link that has gone down has nowhere to go: waiting for the
+    // operator would stop the whole station.
+    if (tncChannel != 0 && tnc::StatusNumber(tnc::Command(to, tncChannel, "@S").text) == 0) break;
     platform::serial::Sleep(kRefusalRetryMs);
     if (accepted()) break;
   }

@@ -121,6 +121,11 @@ void PortBuffer::Poll() {
 
 void PortBuffer::MonitorLine(const std::string& line, std::uint8_t kind) {
   AddLine(line);
+  WriteOut(line, kind);
+  channel::TheChannelServices().RefreshWindows();
+}
+
+void PortBuffer::WriteOut(const std::string& line, std::uint8_t kind) {
   if (logOpen) {
     if (kind == channel::kMonitorHeader) logFile.Write("\r\n");
     logFile.WriteLine(std::string_view(line).substr(1));
@@ -129,7 +134,6 @@ void PortBuffer::MonitorLine(const std::string& line, std::uint8_t kind) {
   if (monitor.SpyCurrent() && (kind == channel::kMonitorInfo || kind == channel::kMonitorDecoded)) {
     monitor.SpyInfo(std::string_view(line).substr(1));
   }
-  channel::TheChannelServices().RefreshWindows();
 }
 
 void PortBuffer::Receive(std::string_view data, std::uint8_t kind, std::size_t start) {
@@ -137,15 +141,22 @@ void PortBuffer::Receive(std::string_view data, std::uint8_t kind, std::size_t s
   const char kindByte = static_cast<char>(kind);
   std::string line(1, kindByte);
   if (const std::string* last = LastLine()) {
-    if (static_cast<std::uint8_t>((*last)[0]) == kind || last->size() < 2) {
+    const std::uint8_t lastKind = static_cast<std::uint8_t>((*last)[0]);
+    if (lastKind == kind || last->size() < 2) {
       if (last->size() >= 2) line = *last;
       RemoveLastLine();
+    } else {
+      // A line of another kind begins: the unfinished one before it (the
+      // header of a frame with an information part) is complete now.
+      WriteOut(*last, lastKind);
     }
   }
   for (std::size_t i = start > 0 ? start - 1 : 0; i < data.size(); ++i) {
     const char c = data[i];
     if (c != '\r') line.push_back(c);
     if (c == '\r' || line.size() >= channel::kLineText + 1) {
+      // A carriage return right after a full line belongs to that line.
+      if (c != '\r' && i + 1 < data.size() && data[i + 1] == '\r') ++i;
       MonitorLine(line, kind);
       line.assign(1, kindByte);
     }

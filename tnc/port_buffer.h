@@ -76,6 +76,8 @@ class PortBuffer : public channel::ChannelRecord {
 
  private:
   void MonitorLine(const std::string& line, std::uint8_t kind);
+  // A complete line to the monitor log and the current spy slot.
+  void WriteOut(const std::string& line, std::uint8_t kind);
 };
 
 // The words of a monitor header: word 1 the source, word 3 the

@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "tests/channel/station_fixture.h"
+#include "tests/tnc/fake_driver.h"
 #include "tnc/emulator_port.h"
 #include "tnc/host_mode.h"
 #include "tnc/link_hooks.h"
@@ -173,6 +174,12 @@ TEST_F(ChannelLink, ReceivedLinesBuildTheScrollback) {
   EXPECT_EQ(channel_->LineText(0), k + "abcdef");
   EXPECT_EQ(channel_->LineText(1), k + std::string(80, 'x'));
   EXPECT_EQ(channel_->LineText(2), k + "xxxxx");
+  // A line of exactly 80 characters and its carriage return make one line.
+  channel_->Receive(std::string(80, 'y') + "\rz\r", kReceived);
+  ASSERT_GE(channel_->LineCount(), 6u);
+  EXPECT_EQ(channel_->LineText(3), k + std::string(80, 'y'));
+  EXPECT_EQ(channel_->LineText(4), k + "z");
+  EXPECT_EQ(channel_->LineText(5), k);  // the line being built
   // The same byte count twice refreshes the activity time once.
   const auto t0 = channel_->user.activityTime;
   clock_.AdvanceMs(10000);
@@ -182,6 +189,32 @@ TEST_F(ChannelLink, ReceivedLinesBuildTheScrollback) {
   channel_->Receive("34\r", kReceived);
   EXPECT_NE(t1, t0);
   EXPECT_EQ(channel_->user.activityTime, t1);
+}
+
+// Received text goes on to the linked channels unless it is a command.
+TEST_F(ChannelLink, OnlyLinesThatAreNoCommandAreForwarded) {
+  const struct {
+    const char* lead;
+    const char* data;
+    bool forwarded;
+  } cases[] = {
+      {"", "dir\r", false},  // an empty lead makes every line a command
+      {"//", "hello\r", true},
+      {"//", "//dir\r", false},
+      {"#q", "#Qdir\r", false},  // the lead is compared without case
+      {"#q", "dir #q\r", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.lead) + " " + c.data);
+    recorder_.forwarded.clear();
+    channel_->commandLead = c.lead;
+    channel_->Receive(c.data, kReceived);
+    EXPECT_EQ(recorder_.forwarded, c.forwarded ? std::vector<std::string>{c.data} : std::vector<std::string>{});
+  }
+  recorder_.forwarded.clear();
+  channel_->commandLead = "//";
+  channel_->Receive("sent\r", kSent);  // echoes never go on
+  EXPECT_TRUE(recorder_.forwarded.empty());
 }
 
 // The inactivity timers: which event runs after how many idle minutes.
@@ -279,6 +312,143 @@ TEST_F(ChannelLink, StartupCheckFindsLostAndNewLinks) {
   EXPECT_TRUE(shown.empty());
   SetMessageDisplay(nullptr);
   TheCatalog().Close();
+}
+
+// Port 1 (with its port buffer) on a TNC that answers from a script.
+class ScriptedTnc : public StationFixture {
+ protected:
+  void SetUp() override {
+    MakeDrive("/tmp/qx_mon_XXXXXX");
+    auto d = std::make_unique<tnc::testing::ScriptedDriver>();
+    tnc_ = d.get();
+    auto port = std::make_unique<tnc::TfpcxPort>(std::move(d));
+    port->kind = tnc::kKindTfpcx;
+    port->number = 1;
+    port->resyncEnabled = true;
+    tnc::ThePortTable().Clear();
+    tnc::ThePortTable().Add(std::move(port));
+    MonitorConfig config;
+    config.number = 1;
+    config.sizeItem = 50;
+    config.decode = true;
+    buffer_ = std::make_unique<tnc::PortBuffer>(config);
+    tnc::PendingData() = tnc::kNoPending;
+  }
+  void TearDown() override {
+    buffer_.reset();
+    TearDownStation();
+  }
+  bool PollUntil(const std::function<bool()>& done) override { return done(); }
+  // One answer on channel 0: a text to its zero byte or a counted block.
+  void Answer(int code, const std::string& content, int channel = 0) {
+    std::string bytes{static_cast<char>(channel), static_cast<char>(code)};
+    if (code == 6 || code == 7) {
+      bytes += static_cast<char>(content.size() - 1) + content;
+    } else if (code >= 1 && code <= 5) {
+      bytes += content + '\0';
+    }
+    tnc_->Feed(bytes);
+  }
+  std::string Log() {
+    std::ifstream in(dir_ + "/QX/MON.LOG", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < buffer_->LineCount(); ++i) lines.push_back(buffer_->LineText(i));
+    return lines;
+  }
+
+  tnc::testing::ScriptedDriver* tnc_ = nullptr;
+  std::unique_ptr<tnc::PortBuffer> buffer_;
+};
+
+TEST_F(ScriptedTnc, HeadersInformationAndTheLog) {
+  ASSERT_TRUE(buffer_->OpenMonitorLog("C:\\QX\\MON.LOG"));
+  const std::uint32_t frames = tnc::TheMonitorSettings().frames;
+  const std::string h1 = "fm DL2BBB to CQ ctl UI^ pid F0";
+  const std::string h2 = "fm DL3CCC to DL2BBB ctl RR1+";
+  // A header with an information part: both come with one poll.
+  Answer(5, h1);
+  Answer(6, "hello\r");
+  buffer_->Poll();
+  EXPECT_EQ(buffer_->lastSource, "");  // used up by the information part
+  EXPECT_EQ(buffer_->lastDestination, "CQ");
+  EXPECT_EQ(tnc::PendingData(), buffer_->ContentCode);
+  // A header alone, then a line of exactly 80 characters.
+  Answer(4, h2);
+  buffer_->Poll();
+  EXPECT_EQ(buffer_->lastSource, "DL3CCC");
+  Answer(5, h1);
+  Answer(6, std::string(80, 'x') + "\r");
+  buffer_->Poll();
+  // Compressed information: the saving follows the header, then the text.
+  recorder_.decoded = std::string(100, 'd');
+  Answer(5, h1);
+  Answer(6, std::string(60, 'c'));
+  buffer_->Poll();
+  tnc::PendingData() = tnc::kNoPending;
+  Answer(0, "");
+  buffer_->Poll();
+  EXPECT_EQ(tnc::PendingData(), tnc::kNoPending);
+  EXPECT_TRUE(tnc_->input.empty());
+  EXPECT_EQ(tnc::TheMonitorSettings().frames - frames, 4u);
+
+  const std::string hdr(1, char(kMonitorHeader)), info(1, char(kMonitorInfo)), dec(1, char(kMonitorDecoded));
+  const std::vector<std::string> want = {hdr + h1,           info + "hello",          hdr + h2,
+                                         hdr + h1,           info + std::string(80, 'x'), hdr + h1 + " COMP:40%",
+                                         dec + std::string(80, 'd'), dec + std::string(20, 'd')};
+  EXPECT_EQ(Lines(), want);
+  buffer_->CloseMonitorLog();
+  EXPECT_EQ(Log(), "\r\n" + h1 + "\r\nhello\r\n\r\n" + h2 + "\r\n\r\n" + h1 + "\r\n" + std::string(80, 'x') +
+                       "\r\n\r\n" + h1 + " COMP:40%\r\n" + std::string(80, 'd') + "\r\n");
+}
+
+// Data the TNC refuses is sent again with the monitor off while the link
+// lasts; a link that is gone drops it without waiting for the operator.
+TEST_F(ScriptedTnc, RefusedDataIsRetriedWhileTheLinkLasts) {
+  const struct {
+    const char* refusal;
+    const char* linkState;
+    int framesSent;
+  } cases[] = {
+      {"TNC BUSY - LINE IGNORED", "4", 2},
+      {"CHANNEL NOT CONNECTED", "0", 1},
+  };
+  int keysAsked = 0;
+  tnc::TheLinkHooks().takeKey = [&]() -> std::optional<int> {
+    // Esc only late, so that pressing it is not what ends the loop.
+    return ++keysAsked > 3 ? std::optional<int>(tnc::kKeyEsc) : std::nullopt;
+  };
+  ChannelConfig config;
+  config.number = 1;
+  config.port = 1;
+  config.tncChannel = 2;
+  config.packetLength = 255;
+  ChannelRecord channel;
+  channel.Configure(config);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    keysAsked = 0;
+    tnc_->written.clear();
+    Answer(2, c.refusal, 2);       // the data
+    Answer(0, "");                 // "MN"
+    Answer(1, c.linkState, 2);     // "@S"
+    if (c.framesSent == 2) Answer(0, "", 2);  // the data again
+    Answer(0, "");                 // "MUISC"
+    channel.Send("hello\r");
+    channel.Flush();
+    EXPECT_TRUE(tnc_->input.empty());
+    const std::string frame = std::string("\x02\x00\x05", 3) + "hello\r";
+    int sent = 0;
+    for (std::size_t at = tnc_->written.find(frame); at != std::string::npos; at = tnc_->written.find(frame, at + 1)) {
+      ++sent;
+    }
+    EXPECT_EQ(sent, c.framesSent);
+    EXPECT_NE(tnc_->written.find(std::string("\x00\x01\x01MN", 5)), std::string::npos);
+    EXPECT_NE(tnc_->written.find(std::string("\x00\x01\x04MUISC", 8)), std::string::npos);
+  }
+  tnc::TheLinkHooks() = tnc::LinkHooks{};
 }
 
 }  // namespace

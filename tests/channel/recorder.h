@@ -22,7 +22,15 @@ struct Recorder : ChannelServices {
   }
   void ShowNotice(std::string_view text) override { notices.emplace_back(text); }
   void RedrawChannelBar() override { ++barRedraws; }
-  std::vector<std::string> history, events, lines, notices;
+  void ForwardToLinked(ChannelRecord&, std::string_view data) override { forwarded.emplace_back(data); }
+  // With `decoded` set every block decodes to it.
+  bool Decompress(tnc::DataBuffer& data) override {
+    if (decoded.empty()) return false;
+    data.Assign(decoded);
+    return true;
+  }
+  std::vector<std::string> history, events, lines, notices, forwarded;
+  std::string decoded;
   int barRedraws = 0;
 };
 
