@@ -9,6 +9,8 @@ namespace {
 // One BIOS tick in milliseconds (1573040 ticks a day).
 constexpr double kTickMs = 86400000.0 / platform::kTicksPerDay;
 constexpr std::int64_t kMinuteMs = 60000;
+// How soon the wait looks again when the wall clock is behind its deadline.
+constexpr std::int64_t kTickWaitMs = 55;
 
 }  // namespace
 
@@ -39,7 +41,14 @@ bool IdleScheduler::Idle() {
     t_.RePoll();
   }
   if (t_.KeyWaiting()) return false;
-  if (!t_.FirstCycleDone() || elapsedTicks >= s_.updateinterval) UpdatePass();
+  if (!t_.FirstCycleDone() || elapsedTicks >= s_.updateinterval) {
+    UpdatePass();
+  } else if (clock.MonotonicMs() >= UpdateDeadlineMs()) {
+    // The wall clock is behind (set back a little): the pass waits for the
+    // ticks to catch up, and the wait looks again a tick later instead of
+    // waking at a deadline that has already gone by.
+    lastUpdateMs_ += clock.MonotonicMs() - UpdateDeadlineMs() + kTickWaitMs;
+  }
 
   if (s_.sysop_timeleave != 0 && WholeMinutesSinceKey() > s_.sysop_timeleave) operatorPresent = false;
   MinuteCheck();
@@ -75,21 +84,38 @@ std::int32_t IdleScheduler::WholeMinutesSinceKey() const {
 }
 
 void IdleScheduler::MinuteCheck() {
-  if (platform::DurationSeconds(minuteTimer, now) <= 60) return;
+  const std::int64_t mono = platform::TheClock().MonotonicMs();
+  const std::int32_t since = platform::DurationSeconds(minuteTimer, now);
+  if (since <= 60) {
+    // A clock set back (the end of summer time, a corrected clock) would
+    // stop the minute jobs until it has caught up and leave the wait's
+    // deadline behind it, so the station would spin meanwhile. Set back
+    // past the period's start, the period starts again from the new time;
+    // set back less, the check looks again a tick later.
+    if (since < 0) {
+      minuteTimer = now;
+      minuteMs_ = mono;
+    } else if (mono >= MinuteDeadlineMs()) {
+      minuteMs_ += mono - MinuteDeadlineMs() + kTickWaitMs;
+    }
+    return;
+  }
   t_.SetBusy(true);
   minuteTimer = now;
-  minuteMs_ = platform::TheClock().MonotonicMs();
+  minuteMs_ = mono;
   t_.MinuteJobs();
   if (!screensaverRunning && s_.screensaver != 0 && WholeMinutesSinceKey() > s_.screensaver) t_.ScreensaverKey();
 }
 
-std::int64_t IdleScheduler::NextDeadlineMs() const {
-  const std::int64_t update = lastUpdateMs_ + static_cast<std::int64_t>(std::max<int>(s_.updateinterval, 1) * kTickMs) + 1;
-  // The date-time has two-second steps: the minute check looks again a
-  // little after the minute is over.
-  const std::int64_t minute = minuteMs_ + kMinuteMs + 2000;
-  return std::min(update, minute);
+std::int64_t IdleScheduler::UpdateDeadlineMs() const {
+  return lastUpdateMs_ + static_cast<std::int64_t>(std::max<int>(s_.updateinterval, 1) * kTickMs) + 1;
 }
+
+// The date-time has two-second steps: the minute check looks again a little
+// after the minute is over.
+std::int64_t IdleScheduler::MinuteDeadlineMs() const { return minuteMs_ + kMinuteMs + 2000; }
+
+std::int64_t IdleScheduler::NextDeadlineMs() const { return std::min(UpdateDeadlineMs(), MinuteDeadlineMs()); }
 
 void IdleScheduler::KeyRead(int key) {
   lastKeyTime = now;

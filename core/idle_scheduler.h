@@ -79,6 +79,8 @@ class IdleScheduler {
   void UpdatePass();
   void MinuteCheck();
   std::int32_t WholeMinutesSinceKey() const;
+  std::int64_t UpdateDeadlineMs() const;
+  std::int64_t MinuteDeadlineMs() const;
 
   IdleTargets& t_;
   const SchedulerSettings& s_;

@@ -62,9 +62,8 @@ void ProgressScreen::Back(int columns) { MoveCursor(cursorX_ - columns, cursorY_
 void ProgressScreen::ProgressStep() {
   const std::uint32_t kb = freeHeap_ ? freeHeap_() / 1024 : 0;
   std::string mem = "Mem=" + std::to_string(kb) + "kB  ";
-  // Row 24 of the window is screen row 25; "Mem=" stands on window row 23
-  // (screen row 24) at column 60.
-  Put(60, kWindowRows - 1, mem, kMemory);
+  // Row 24 of the text window, which is screen row 25.
+  Put(60, kMemoryRow, mem, kMemory);
   if (row > 4) Put(column - 31, row, succeeded ? std::string(1, static_cast<char>(kCheckMark)) : "X", kStep);
   row = std::min(row + 1, kWindowRows);
   Put(column - 31, row, std::string(1, static_cast<char>(kPointer)), kStep);

@@ -19,6 +19,7 @@ class ProgressScreen {
  public:
   static constexpr int kWindowTop = 2;  // screen row of the window's row 1
   static constexpr int kWindowRows = 24;
+  static constexpr int kMemoryRow = 24;  // window row of the "Mem=" figure
   static constexpr std::uint8_t kText = 0x07;
   static constexpr std::uint8_t kTitle = 0x4F;
   static constexpr std::uint8_t kBox = 0x1F;

@@ -61,7 +61,8 @@ TEST_F(Progress, AStepMarksTheLineBeforeIt) {
   EXPECT_EQ(screen_.At(22, Row(6)).ch, 'X');
   EXPECT_EQ(screen_.At(22, Row(7)).ch, ProgressScreen::kPointer);
   EXPECT_EQ(screen_.Text(Row(5), 53, 11), "ENGLISH.LNG");
-  EXPECT_EQ(screen_.Text(24, 60, 12), "Mem=2048kB  ");
+  // Row 24 of the text window: the screen's last row.
+  EXPECT_EQ(screen_.Text(Row(24), 60, 12), "Mem=2048kB  ");
   EXPECT_EQ(screen_.At(1, 1).attr, ProgressScreen::kTitle);
 }
 

@@ -88,8 +88,10 @@ TEST_F(Scheduler, IntervalZeroMakesEveryCallAPassAndTheStatusLineComesInRotation
 
 TEST_F(Scheduler, APendingObjectIsPolledAgainBeforeTheCycle) {
   r_.pending = true;
-  EXPECT_TRUE(idle_.Idle() || true);
+  // The re-poll drained it and the first cycle ran: the wait may sleep.
+  EXPECT_FALSE(idle_.Idle());
   EXPECT_EQ(r_.log.substr(0, 7), "repoll ");
+  EXPECT_NE(r_.log.find("cycle"), std::string::npos);
   // While a re-poll is pending the cycle waits.
   r_.log.clear();
   r_.pending = true;
@@ -150,6 +152,30 @@ TEST_F(Scheduler, MinuteJobsAndTheScreensaverTrigger) {
   EXPECT_EQ(minutes, 8);
   // Five minutes set: the first check after six whole minutes without a key.
   EXPECT_EQ(savers, 6);
+}
+
+// The wall clock may go back (the end of summer time, a corrected clock);
+// the monotonic clock does not. The wait must not wake in a loop at a
+// deadline already gone, and the minute jobs must not stop meanwhile.
+TEST_F(Scheduler, AClockSetBackNeitherSpinsNorStopsTheMinuteJobs) {
+  s_.updateinterval = 4;
+  idle_.Idle();
+  ASSERT_EQ(idle_.passes, 1u);
+  // A second back: the ticks have not moved on, so the pass waits for them.
+  clock_.AdvanceMs(1000);
+  clock_.Set({2024, 5, 1, 12, 0, 0});
+  idle_.Idle();
+  EXPECT_EQ(idle_.passes, 1u);
+  EXPECT_GT(idle_.NextDeadlineMs(), clock_.MonotonicMs());
+  // An hour back.
+  clock_.Set({2024, 5, 1, 11, 0, 0});
+  clock_.AdvanceMs(62000);
+  r_.log.clear();
+  idle_.Idle();
+  EXPECT_GT(idle_.NextDeadlineMs(), clock_.MonotonicMs());
+  clock_.AdvanceMs(62000);
+  idle_.Idle();
+  EXPECT_NE(r_.log.find("minute"), std::string::npos) << r_.log;
 }
 
 TEST(LeaveAnswer, Question109DecidesAltX) {

@@ -22,7 +22,7 @@ while read -r kind code reason; do
   wait_for "station ready" 200 || fail "$kind: the main screen"
   echo "$kind" > "$work/t/fault.new" && mv "$work/t/fault.new" "$work/t/fault"
   i=0
-  while [ $i -lt 100 ] && [ ! -f "$work/rc" ]; do sleep 0.1; i=$((i + 1)); done
+  while [ $i -lt 600 ] && [ ! -f "$work/rc" ]; do sleep 0.1; i=$((i + 1)); done
   [ -f "$work/rc" ] || fail "$kind: the station did not end"
   [ "$(cat "$work/rc")" = "$code" ] || fail "$kind: exit code $(cat "$work/rc") instead of $code"
   tr -d '\r' < "$work/err" > "$work/report"

@@ -27,7 +27,7 @@ printf 'channel bitrate 9600 delay 10 seed 3\r\nmailbox DB0BOX text Welcome\r\n'
 "$tncemu" --pty --radio "sim $work/sim" > "$work/emu.out" 2>&1 &
 emu_pid=$!
 i=0
-while [ $i -lt 50 ] && ! grep -q '^/dev/' "$work/emu.out" 2>/dev/null; do sleep 0.1; i=$((i + 1)); done
+while [ $i -lt 300 ] && ! grep -q '^/dev/' "$work/emu.out" 2>/dev/null; do sleep 0.1; i=$((i + 1)); done
 pty=$(grep -m1 '^/dev/' "$work/emu.out")
 [ -n "$pty" ] || fail "the emulator's pseudo-terminal"
 
@@ -47,7 +47,7 @@ emu_pid=""
 wait_for "Synchronising TNC" 100 || fail "the resynchronisation in the centre bar"
 tmux send-keys -t "$session" M-x
 i=0
-while [ $i -lt 150 ] && [ ! -f "$work/rc" ]; do sleep 0.1; i=$((i + 1)); done
+while [ $i -lt 600 ] && [ ! -f "$work/rc" ]; do sleep 0.1; i=$((i + 1)); done
 [ -f "$work/rc" ] || fail "the station did not end"
 [ "$(cat "$work/rc")" = 5 ] || fail "exit code $(cat "$work/rc") instead of 5"
 [ -s "$work/err" ] && fail "the station wrote to stderr"

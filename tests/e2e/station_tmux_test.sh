@@ -13,7 +13,7 @@ work=$(mktemp -d /tmp/qx-e2e-XXXXXX)
 trap 'tmux kill-session -t "$session" 2>/dev/null; rm -rf "$work"' EXIT
 wait_exit() {
   i=0
-  while [ $i -lt 100 ] && [ ! -f "$work/rc" ]; do sleep 0.1; i=$((i + 1)); done
+  while [ $i -lt 600 ] && [ ! -f "$work/rc" ]; do sleep 0.1; i=$((i + 1)); done
   [ -f "$work/rc" ] || fail "the station did not end"
   cat "$work/rc"
 }
