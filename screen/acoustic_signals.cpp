@@ -44,7 +44,9 @@ void AcousticSignals::LoadSequencesFromCatalog() {
 
 const std::string& AcousticSignals::Sequence(int event) const {
   if (event < 1 || event > kEvents) return kNoTones;
-  return sequences_[static_cast<std::size_t>(event - 1)];
+  const std::optional<std::string>& own = sequences_[static_cast<std::size_t>(event - 1)];
+  // Read from the catalog at each signal, so no start-up step has to copy the table.
+  return own ? *own : TheCatalog().ToneSequence(event);
 }
 
 void AcousticSignals::InstallTick(TickService& ticks, platform::SoundSink& sink) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "screen/message_line.h"
@@ -44,7 +45,8 @@ class AcousticSignals {
   std::uint16_t from = 0, to = 0;  // minutes since midnight
   std::uint8_t mode = 0;           // 0 off, 2 inside the window only, else always
 
-  // The tone sequence of each event (1..13), from the language file.
+  // The tone sequence of each event (1..13): the open language file's,
+  // unless one was set here.
   void SetSequence(int event, std::string tones);
   void LoadSequencesFromCatalog();
   const std::string& Sequence(int event) const;
@@ -82,7 +84,7 @@ class AcousticSignals {
   ToneQueue tones_;
   MessageLine line_;
   std::uint16_t watchdog_ = 0;
-  std::array<std::string, kEvents> sequences_;
+  std::array<std::optional<std::string>, kEvents> sequences_;
   std::function<void()> onExpired_;
   TickService* ticks_ = nullptr;
   platform::SoundSink* sink_ = nullptr;

@@ -1,9 +1,11 @@
 #include <string>
 
+#include "messages/message_catalog.h"
 #include "screen/acoustic_signals.h"
 #include "screen/screen_colours.h"
 #include "screen_fixture.h"
 #include "settings/station_config.h"
+#include "tests/messages/language_fixture.h"
 
 namespace qx::screen {
 namespace {
@@ -115,6 +117,22 @@ TEST_F(SignalsTest, SignalEventQueuesTheSequenceAtTheTimeOfDay) {
   EXPECT_EQ(back.AudioFrom, config.AudioFrom);
   EXPECT_EQ(back.AudioTo, config.AudioTo);
   EXPECT_EQ(back.AudioMode, config.AudioMode);
+}
+
+TEST_F(SignalsTest, EventsPlayTheLanguageFilesSequences) {
+  signals.mask = 0x1FFF;
+  signals.mode = 1;
+  signals.SignalEvent(3);
+  EXPECT_TRUE(signals.Tones().Empty()) << "no language file, no tones";
+  ASSERT_EQ(TheCatalog().OpenBytes(testing::CompileOrFail("")), MessageCatalog::kOpened);
+  signals.SignalEvent(3);
+  signals.SignalEvent(13);
+  EXPECT_EQ(signals.Tones().Pending(), "\x83\x02\x80\x8D\x02\x80");
+  signals.Tones().Clear();
+  signals.SetSequence(3, "\x90\x01\x80");  // one set here wins
+  signals.SignalEvent(3);
+  EXPECT_EQ(signals.Tones().Pending(), "\x90\x01\x80");
+  TheCatalog().Close();
 }
 
 TEST_F(SignalsTest, MessageLineIsTypedOverEverythingAndBlanksALongerPredecessor) {
