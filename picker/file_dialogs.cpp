@@ -67,6 +67,12 @@ bool SaveFileDialog(std::string& name) {
       Ask(q, arguments);
       continue;
     }
+    // A directory is found like a file, but "overwriting" it would move the
+    // whole directory to the backup name.
+    if (IsDirectory(working)) {
+      Ask(text::kQstCannotCreate, working);
+      continue;
+    }
     if (FileExists(working)) {
       if (Ask(text::kQstOverwriteFile, working) != text::kAnswerFirst) continue;
       const std::string backup = BackupName(working);

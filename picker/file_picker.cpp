@@ -177,8 +177,10 @@ void FilePicker::Build(std::string title) {
   tk::Dialog& d = *dialog_;
   MessageCatalog& cat = TheCatalog();
   cat.SeekBlock(text::kBlockPickerLabels);
+  // All eight lines at once: a question about fastdir.lst would move the
+  // language file's read position before the path-list button's line.
   std::string labels[8];
-  for (int i = 0; i < 7; ++i) labels[i] = cat.ReadString();
+  for (std::string& label : labels) label = cat.ReadString();
 
   // Added in the focus order; the labels take no focus.
   name_ = &d.Add<NameField>(*this);
@@ -195,7 +197,6 @@ void FilePicker::Build(std::string title) {
     const int n = static_cast<int>(i) + 1;
     d.Add<KeyButton>(35, 5 + n, fastDirs_[i].buttonText, tk::key::F(n), kCodeFirstFastDir + n - 1);
   }
-  labels[7] = cat.ReadString();
   d.Add<KeyButton>(35, 15, ButtonText(labels[7]), tk::key::F(10), kCodePathList);
 
   d.Add<tk::Label>(3, 1, labels[5]);

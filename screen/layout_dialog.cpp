@@ -9,6 +9,7 @@
 #include "picker/file_dialogs.h"
 #include "picker/file_names.h"
 #include "picker/picker_setup.h"
+#include "platform/cp437.h"
 #include "screen/screen_layouts.h"
 #include "toolkit/dialog.h"
 #include "toolkit/list_control.h"
@@ -131,6 +132,13 @@ class LayoutDialogRun {
   void Load() {
     std::string name = layouts_.Directory() + "\\*.SCR";
     if (!OpenFileDialog(name)) return;
+    // A layout name has eight characters: a longer file name would load the
+    // layout of its first eight instead of the file chosen.
+    const std::string file = name.substr(name.find_last_of("\\:") + 1);
+    if (file.substr(0, file.rfind('.')) != NameOf(name)) {
+      Ask(layouts_.Tk(), catalog_, text::kQstCannotOpen, name);
+      return;
+    }
     const std::string previous = layouts_.Name();
     layouts_.SetName(NameOf(name));
     // A damaged file leaves the screen as it is, under its old name.
@@ -150,7 +158,10 @@ class LayoutDialogRun {
     layouts_.SetName(NameOf(name));
     // The save dialog has already moved an older file to its backup and
     // left an empty file: rotating again would make the backup that file.
-    if (!layouts_.SaveLayout(false)) Ask(layouts_.Tk(), catalog_, text::kQstCannotCreate, layouts_.FilePath());
+    // A name longer than a layout name is not that file, so the layout of
+    // the cut name keeps its backup.
+    const bool prepared = cp437::UpCase(layouts_.FilePath()) == cp437::UpCase(name);
+    if (!layouts_.SaveLayout(!prepared)) Ask(layouts_.Tk(), catalog_, text::kQstCannotCreate, layouts_.FilePath());
   }
 
   void StepSelected() {

@@ -82,6 +82,7 @@ void Screensaver::Run() {
   // The station's screen goes aside; the toolkit shows the box's.
   aside_ = tk_.Screen();
   boxShown_ = true;
+  terminalRows_ = tk_.Screen().Rows();
   tk_.Screen().ResetClip();
   tk_.Screen().ShowCursor(false);
   ClearBox();
@@ -99,6 +100,7 @@ void Screensaver::Run() {
   tickId_ = 0;
 
   // End: the station's screen back, drawn anew, the palette faded in.
+  FollowTerminal();
   tk_.Screen() = aside_;
   boxShown_ = false;
   tk_.BuildOwnerMap();
@@ -108,7 +110,24 @@ void Screensaver::Run() {
   running_ = false;
 }
 
+// The terminal's size reaches only the screen the toolkit had when it
+// changed: both take it, so the box stays on the terminal and the station
+// comes back in the size the terminal has.
+bool Screensaver::FollowTerminal() {
+  const int rows = std::clamp(tk_.Display().Rows(), tk::kMinRows, tk::kMaxRows);
+  if (rows == terminalRows_) return false;
+  terminalRows_ = rows;
+  tk_.Screen().SetRows(rows);
+  aside_.SetRows(rows);
+  return true;
+}
+
 bool Screensaver::IdleStep() {
+  if (FollowTerminal() && inCycle_) {
+    // The box starts again at a place on the new screen.
+    ClearBox();
+    inCycle_ = false;
+  }
   if (!inCycle_) {
     StartCycle();
     return true;  // the key wait looks for a key before the next pass

@@ -90,6 +90,7 @@ class Screensaver {
 
  private:
   bool IdleStep();
+  bool FollowTerminal();
   void StartCycle();
   void EndCycle(int fadeStep);
   void BuildTicker();
@@ -111,6 +112,7 @@ class Screensaver {
   // draws.
   tk::TextScreen aside_;
   bool boxShown_ = false;  // the box screen is the toolkit's
+  int terminalRows_ = 0;   // the rows both screens were made for
   PaletteBytes saved_{};
   std::function<bool()> stationIdle_;
   int tickId_ = 0;

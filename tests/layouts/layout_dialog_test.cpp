@@ -153,5 +153,30 @@ TEST_F(LayoutDialogTest, SavingOverALayoutKeepsThePreviousOneAsBackup) {
   EXPECT_EQ(saved[120], 4) << "the windows shown now";
 }
 
+TEST_F(LayoutDialogTest, AFileWhoseNameIsLongerThanALayoutNameIsNotTakenForAnother) {
+  Put("QX/EVENINGL.SCR", LayoutBytes(1, 0x1E, "Another layout"));
+  Put("QX/EVENINGLONG.SCR", LayoutBytes(1, 0x2E, "Chosen"));
+  Then("", {key::Alt('l')});
+  Then("Open file", Keys({{key::Ctrl('y')}, Type("EVENINGLONG.SCR"), {key::kEnter}}));
+  Then("EVENINGLONG.SCR cannot be opened", {key::kEnter});
+  Then("Screen layout", {key::kEsc});
+  LayoutDialog(layouts);
+  EXPECT_EQ(layouts.Name(), "QX");
+  EXPECT_EQ(windows.WindowCount(), 4);
+  EXPECT_EQ(colours[14], 0x07);
+}
+
+TEST_F(LayoutDialogTest, ANameLongerThanALayoutNameDoesNotOverwriteTheShortOneWithoutBackup) {
+  const std::string previous = LayoutBytes(2, 0x1E, "Previous");
+  Put("QX/EVENINGL.scr", previous);
+  Then("", {key::Alt('v')});
+  Then("Save as", Keys({{key::Ctrl('y')}, Type("EVENINGLONG.SCR"), {key::kEnter}}));
+  Then("Screen layout", {key::kEsc});
+  LayoutDialog(layouts);
+  EXPECT_EQ(layouts.Name(), "EVENINGL") << "a layout name has eight characters";
+  EXPECT_EQ(Get("QX/EVENINGL.scr").size(), kLayoutFileSize);
+  EXPECT_EQ(Get("QX/EVENINGL.bak"), previous) << "the layout of that name is kept as backup";
+}
+
 }  // namespace
 }  // namespace qx::screen

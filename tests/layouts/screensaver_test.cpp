@@ -179,6 +179,37 @@ TEST_F(ScreensaverTest, TheBoxMovesAfterHalfAMinuteAndStaysOnASmallScreen) {
   }
 }
 
+TEST_F(ScreensaverTest, ATerminalResizedMeanwhileGetsTheBoxAndThenTheStationInItsNewSize) {
+  // The resize reaches the station while it draws aside, or while the box
+  // is shown (here: during the fade at the end of the first place).
+  for (const bool whileBoxShown : {false, true}) {
+    SCOPED_TRACE(whileBoxShown ? "while the box is shown" : "while the station draws");
+    display.Resize(50);
+    tk.RedrawAll();
+    passes = 0;
+    keyAt = 400;
+    randomHigh = true;  // the lowest place the box may take
+    bool resizeInFade = false;
+    ticks.SetSleeper([&](int ms) {
+      if (resizeInFade) display.Resize(25);
+      resizeInFade = false;
+      clock.AdvanceMs(ms);
+    });
+    onPass = [&] {
+      if (passes == 5) (whileBoxShown ? resizeInFade = true : (display.Resize(25), true));
+      if (passes == 380) {
+        EXPECT_LE(saver.Row() + kBoxHeight - 1, 25) << "the box on the smaller screen";
+        EXPECT_EQ(display.Shown(80, saver.Row() + kBoxHeight - 1).ch, 0x9E);
+        EXPECT_EQ(Shown(1, 1, 17), std::string(17, ' ')) << "the station's screen stays hidden";
+      }
+    };
+    saver.Run();
+    EXPECT_EQ(tk.Screen().Rows(), 25) << "the station's screen has the terminal's rows";
+    tk.Flush();
+    EXPECT_EQ(Shown(1, 1, 17), "QX station screen");
+  }
+}
+
 TEST(ScreensaverSmallScreenTest, TheBoxStaysOnATwentyFiveRowScreen) {
   platform::FakeClock clock{platform::DateTime{2024, 5, 1, 12, 0, 0, 0, 3}};
   platform::SetClock(&clock);

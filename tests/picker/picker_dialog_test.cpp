@@ -303,7 +303,9 @@ TEST_F(PickerTest, FastDirectoryButtonsComeFromTheListFile) {
 TEST_F(PickerTest, AMissingFastDirListIsToldAndThePickerStillWorks) {
   fs::remove(root_ + "/c/QX/fastdir.lst");
   Then("C:\\QX\\fastdir.lst cannot be opened.", {key::kEnter});
-  Then("File name:", {key::kEsc});
+  // The question read the language file in between: the path-list button
+  // keeps its own label all the same.
+  Then("F10=Named files", {key::kEsc});
   std::string name = "*.*";
   EXPECT_EQ(PickFile(name, name, text::kMsgPickerOpenTitle), kPickCancelled);
 }
@@ -426,6 +428,16 @@ TEST_F(PickerTest, SavingOverABakFileEmptiesItWithoutLosingItFirst) {
   EXPECT_TRUE(SaveFileDialog(name));
   EXPECT_TRUE(fs::exists(root_ + "/c/TEMP/X.BAK"));
   EXPECT_EQ(Get("c/TEMP/X.BAK"), "");
+}
+
+TEST_F(PickerTest, SaveRefusesADirectoryAndLeavesItWhereItIs) {
+  Then("Save as", Keys({{key::Ctrl('y')}, Type("SUB"), {key::kEnter}}));
+  Then("C:\\TEMP\\SUB cannot be created.", {key::kEnter});
+  Then("Save as", {key::kEsc});
+  std::string name = "C:\\TEMP\\*.*";
+  EXPECT_FALSE(SaveFileDialog(name));
+  EXPECT_TRUE(fs::is_directory(root_ + "/c/TEMP/SUB"));
+  EXPECT_FALSE(fs::exists(root_ + "/c/TEMP/SUB.BAK"));
 }
 
 TEST_F(PickerTest, SaveChecksTheRestrictionsAndCreatesANewFile) {
