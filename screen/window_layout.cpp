@@ -411,6 +411,10 @@ void WindowLayout::WindowKey(int window, int k) {
     if (b != nullptr) Attach(window, b);
     return;
   }
+  // A selection key that names nothing here (F3 with two channels) does
+  // nothing; it is no key for the channel's typing line. With every
+  // channel and port there, each selection key names something.
+  if (SelectedContent(k, kFirstChannelCode, kLastChannelCode, kLastPortCode - kFirstPortCode + 1)) return;
   if (code != kNotepadCode) {
     for (const ScrollKey& sk : kScrollKeys) {
       if (sk.key != k) continue;

@@ -93,6 +93,18 @@ TEST_F(WindowsTest, AttachMovesTheFlagsAndShowsTheEnd) {
   EXPECT_FALSE(contents.Buffer(2)->focused) << "only the focused window's buffer is focused";
 }
 
+TEST_F(WindowsTest, ASelectionKeyThatNamesNothingDoesNothing) {
+  contents.Resize(2, 0);
+  layout.Start(TwoWindows());
+  for (int k : {key::F(3), key::F(10), key::F(10) + 1, key::F(11)}) {
+    layout.WindowKey(1, k);
+    EXPECT_EQ(layout.Slot(1).Code(), 1) << "key " << k;
+  }
+  EXPECT_TRUE(contents.keys.empty()) << "no selection key reaches the channel's typing line";
+  layout.WindowKey(1, key::F(2));
+  EXPECT_EQ(layout.Slot(1).Code(), 2);
+}
+
 TEST_F(WindowsTest, ReloadedLayoutFocusesOnlyTheFocusedWindowsBuffer) {
   layout.Start(TwoWindows());
   LayoutValues v = TwoWindows();
