@@ -27,6 +27,8 @@ class CentreBar {
   void Show(tk::TextScreen& s, std::string_view text, bool save = true);
   // Puts the saved row back.
   void Hide(tk::TextScreen& s);
+  // Forgets the saved row (the screen under the bar has been drawn anew).
+  void Forget() { saved_.reset(); }
   bool Saved() const { return saved_.has_value(); }
 
  private:

@@ -238,7 +238,7 @@ void WindowLayout::RedrawAll() {
   // A centre bar stays in front while the operator waits; what lies under
   // it is what has just been drawn.
   if (centre_.Saved()) {
-    centre_.Hide(s);
+    centre_.Forget();
     centre_.Show(s, centreText_);
   }
 }

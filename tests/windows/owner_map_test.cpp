@@ -169,6 +169,16 @@ TEST_F(WindowsTest, CentreBarCoversTheMiddleRowAndPutsItBack) {
   EXPECT_EQ(Row(row), bar);
   layout.HideCentreBar();
   EXPECT_EQ(Row(row), before);
+
+  // What is drawn under the bar meanwhile is what shows when it goes.
+  layout.ShowCentreBar("TNC 1 resynchronising");
+  ASSERT_TRUE(layout.RemoveWindow());
+  EXPECT_EQ(Row(row), bar);
+  layout.HideCentreBar();
+  const std::string uncovered = Row(row);
+  layout.RedrawAll();
+  EXPECT_EQ(uncovered, Row(row));
+  EXPECT_NE(uncovered, before) << "the removed window covered the bar's row";
 }
 
 TEST_F(WindowsTest, ActivityGlyphSitsRightOfTheClockTime) {
