@@ -18,6 +18,7 @@
 #include "screen/window_layout.h"
 #include "tnc/poll_cycle.h"
 #include "toolkit/key_codes.h"
+#include "toolkit/list_view.h"
 #include "toolkit/toolkit.h"
 
 namespace qx::core {
@@ -187,12 +188,25 @@ int StationRun::MouseHit(int code) {
   return 0;
 }
 
+bool StationRun::Wheel(int code) {
+  const tk::KeyEvent& e = tk_.Input().Last();
+  if ((code != key::kUp && code != key::kDown) || e.x == 0) return false;
+  screen::WindowLayout& layout = *station_.layout;
+  if (const int w = layout.WindowAt(e.x, e.y); w != 0) {
+    tk::ListView& view = layout.Slot(w).View();
+    view.ScrollBy(code == key::kUp ? -kWheelLines : kWheelLines);
+    view.Draw();
+  }
+  return true;
+}
+
 bool StationRun::Dispatch(int code) {
   idle_.KeyRead(code);
   if (code == key::kMouseLeft || code == key::kDoubleLeft) {
     code = MouseHit(code);
     if (code == 0 || code == key::kMouseLeft) return true;
   }
+  if (Wheel(code)) return true;
   for (const StationKey& k : kStationKeys)
     if (k.code == code) return k.act(*this, code);
   screen::WindowLayout& layout = *station_.layout;

@@ -11,6 +11,9 @@
 #include "core/progress_screen.h"
 #include "core/station.h"
 
+namespace qx::tnc {
+struct LinkStart;
+}
 namespace qx::platform {
 class SoundSink;
 class Poller;
@@ -55,6 +58,11 @@ class StationRun : public IdleTargets {
   // A mouse event at the last event's cell: the key it stands for (Home,
   // End, Alt-C), 513 when it attached a channel, 0 when it was used up.
   int MouseHit(int key);
+  // The mouse wheel (an arrow key with the pointer's cell) scrolls the
+  // window under the pointer by a few lines, not the focused window's
+  // typing line; true when the key was the wheel.
+  bool Wheel(int key);
+  static constexpr int kWheelLines = 3;
   // The scheduler's settings again from the station settings (after the
   // settings dialog).
   void ApplySchedulerSettings();
@@ -86,7 +94,7 @@ class StationRun : public IdleTargets {
   void ReadStationSettings();
   void ReadLayout();
   void ShareBudget();
-  void StartTncLink();
+  tnc::LinkStart LinkStartFor();
   std::string StationPath(const std::string& name) const;
 
   tk::Toolkit& tk_;

@@ -317,8 +317,8 @@ void KeyDecoder::Mouse(int button, int x, int y, bool press, std::int64_t nowMs,
     if ((button & 64) == 0 && (b == 0 || b == 3)) out.push_back({key::kPointerRelease, x, y});
     return;
   }
-  if (button & 64) {  // the wheel scrolls like the arrow keys
-    out.push_back({(button & 1) ? key::kDown : key::kUp, 0, 0});
+  if (button & 64) {  // the wheel: an arrow key with the pointer's cell
+    out.push_back({(button & 1) ? key::kDown : key::kUp, x, y});
     return;
   }
   if (b == 3) return;

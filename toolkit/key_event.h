@@ -5,7 +5,10 @@ namespace qx::tk {
 
 struct KeyEvent {
   int code = 0;
-  int x = 0;  // 1-based column of a mouse event, else 0
+  // 1-based column of a mouse event, else 0. An arrow key with a cell is
+  // the mouse wheel: lists take it as the arrow, the station's windows
+  // scroll under the pointer.
+  int x = 0;
   int y = 0;
   bool operator==(const KeyEvent&) const = default;
 };

@@ -68,6 +68,22 @@ TEST(StationMouse, ClicksFocusScrollAndAttach) {
       EXPECT_EQ(layout.FocusedWindow(), c.focused) << c.what;
     }
     EXPECT_EQ(layout.Slot(1).Buffer(), channel::TheChannelTable().Channel(2));
+
+    // The wheel scrolls the window under the pointer; the arrow keys still
+    // go to the focused window's typing line.
+    tk::ListView& view2 = layout.Slot(2).View();
+    ASSERT_NE(layout.Slot(2).Buffer(), nullptr);
+    for (int i = 0; i < 100; ++i) layout.Slot(2).Buffer()->AddLine("\x6Dline " + std::to_string(i));
+    view2.ScrollToEnd();
+    const int end = view2.Top();
+    ASSERT_GT(end, 1 + StationRun::kWheelLines) << "the monitor needs some lines";
+    tk.Input().Push(tk::KeyEvent{key::kUp, w2.x1 + 2, w2.y1 + 2});
+    EXPECT_TRUE(run.Dispatch(tk.Input().Read().code));
+    EXPECT_EQ(view2.Top(), end - StationRun::kWheelLines);
+    EXPECT_EQ(layout.FocusedWindow(), 1) << "the wheel moves no focus";
+    tk.Input().Push(tk::KeyEvent{key::kDown, w2.x1 + 2, w2.y1 + 2});
+    run.Dispatch(tk.Input().Read().code);
+    EXPECT_EQ(view2.Top(), end);
     run.Shutdown(kExitNormal);
   }
   fs::remove_all(drive);

@@ -116,8 +116,8 @@ TEST(KeyDecoder, MouseClicksAndDoubleClicksCarryTheirCell) {
   const std::vector<KeyEvent> want = {
       {key::kMouseLeft, 12, 7}, {key::kPointerRelease, 12, 7}, {key::kDoubleLeft, 12, 7},
       {key::kMouseLeft, 12, 7}, {key::kMouseRight, 1, 1},      {key::kMouseMiddle, 80, 50},
-      {key::kMouseLeft, 5, 5},  {key::kMouseLeft, 6, 5},       {key::kUp, 0, 0},
-      {key::kDown, 0, 0},       {key::kMouseLeft, 1, 1}};
+      {key::kMouseLeft, 5, 5},  {key::kMouseLeft, 6, 5},       {key::kUp, 3, 3},
+      {key::kDown, 3, 3},       {key::kMouseLeft, 1, 1}};
   EXPECT_EQ(out, want);
 }
 
