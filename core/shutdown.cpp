@@ -63,7 +63,7 @@ int StationRun::Shutdown(int exitCode) {
   tk_.Flush();
   // 9, 10: the stop parameters and "JHOST0", unless the TNCs must stay in
   // host mode; the serial ports are closed.
-  tnc::StopLink(tnc::ThePortTable(), s.stationDirectory, exitCode);
+  progress_.succeeded = tnc::StopLink(tnc::ThePortTable(), s.stationDirectory, exitCode);
   progress_.ProgressStep();
   progress_.succeeded = true;
   progress_.ProgressStep();

@@ -183,7 +183,7 @@ void StationRun::ShareBudget() {
   guard_.report = [](const std::vector<std::string>& lines) { OutOfMemoryReport(lines); };
 }
 
-void StationRun::StartTncLink() {
+tnc::LinkStart StationRun::LinkStartFor() {
   tnc::LinkStart start;
   start.stationDirectory = station_.settings.stationDirectory;
   for (int n = 1; n <= channel::TheChannelTable().Count(); ++n) {
@@ -194,7 +194,7 @@ void StationRun::StartTncLink() {
     for (auto& p : station_.portBuffers) p->PortIdentity();
     for (int n = 1; n <= channel::TheChannelTable().Count(); ++n) channel::TheChannelTable().Channel(n)->SetMyCall();
   };
-  tnc::StartLink(tnc::ThePortTable(), start);
+  return start;
 }
 
 void StationRun::StartUp(const std::string& configName) {
@@ -260,10 +260,14 @@ void StationRun::StartUp(const std::string& configName) {
   progress_.succeeded = true;
   tk_.Flush();
   // 17..20: the TNCs into host mode, the tick, parameters, probes, calls.
-  StartTncLink();
+  tnc::SynchronisePorts(tnc::ThePortTable());
   progress_.ProgressStep();
   screen::TheSignals().InstallTick(screen::TheTicks(), sink_);
   screen::TheTicks().AttachTo(tk_);
+  progress_.ProgressStep();
+  tnc::SendStartParameters(tnc::ThePortTable(), s.stationDirectory);
+  progress_.ProgressStep();
+  tnc::ProbeChannels(LinkStartFor());
   progress_.ProgressStep();
   // 21, 22: connection logs of the restored channels; no capture file is
   // reopened; spy files.

@@ -78,7 +78,7 @@ bool Synchronise(PortRecord& port) {
   }
 }
 
-bool StartLink(PortTable& ports, const LinkStart& start) {
+bool SynchronisePorts(PortTable& ports) {
   for (int n = 1; n <= ports.Count(); ++n) {
     PortRecord& port = *ports.Port(n);
     WriteProgress(std::to_string(n) + ":");
@@ -88,14 +88,22 @@ bool StartLink(PortTable& ports, const LinkStart& start) {
     }
     port.resyncEnabled = true;
   }
+  return true;
+}
+
+bool SendStartParameters(PortTable& ports, const std::string& stationDirectory) {
   for (int n = 1; n <= ports.Count(); ++n) {
     PortRecord& port = *ports.Port(n);
     WriteProgress(Padded(std::to_string(n) + ":" + port.startParameters + ".PAR", 11));
-    if (!ParameterFileSend(start.stationDirectory, port.startParameters, 0, port)) {
+    if (!ParameterFileSend(stationDirectory, port.startParameters, 0, port)) {
       LinkFatal(MessageText(kMessageNoStartParameters));
       return false;
     }
   }
+  return true;
+}
+
+bool ProbeChannels(const LinkStart& start) {
   for (const ChannelProbe& probe : start.channels) {
     if (probe.port == nullptr) continue;
     const Answer a = Command(*probe.port, probe.tncChannel, "@S");
@@ -108,7 +116,12 @@ bool StartLink(PortTable& ports, const LinkStart& start) {
   return true;
 }
 
-void StopLink(PortTable& ports, const std::string& stationDirectory, int exitCode) {
+bool StartLink(PortTable& ports, const LinkStart& start) {
+  return SynchronisePorts(ports) && SendStartParameters(ports, start.stationDirectory) && ProbeChannels(start);
+}
+
+bool StopLink(PortTable& ports, const std::string& stationDirectory, int exitCode) {
+  bool sent = true;
   if (exitCode == kExitDuringResync) {
     WriteProgress("ERROR");
   } else {
@@ -116,11 +129,12 @@ void StopLink(PortTable& ports, const std::string& stationDirectory, int exitCod
       PortRecord& port = *ports.Port(n);
       if (port.kind == kKindNone || port.abandoned) continue;
       WriteProgress(Padded(std::to_string(n) + ":" + port.stopParameters + ".PAR", 11));
-      ParameterFileSend(stationDirectory, port.stopParameters, 0, port);
+      sent = ParameterFileSend(stationDirectory, port.stopParameters, 0, port) && sent;
       Command(port, 0, "JHOST0");
     }
   }
   platform::serial::CloseAllPorts();
+  return sent;
 }
 
 }  // namespace qx::tnc

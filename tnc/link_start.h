@@ -27,14 +27,20 @@ struct LinkStart {
   std::function<void()> sendIdentities;
 };
 
-// Synchronises every port, sends the start parameter files, makes sure
-// every channel exists and sends the identities. False after a fatal error
-// (which does not return unless a test handler is installed).
+// The start of the link in its three phases, which the start-up runs as
+// steps of their own (the timer tick comes between the first two): every
+// port synchronised; the start parameter files sent; every channel probed
+// and the identities sent. Each is false after a fatal error (which does
+// not return unless a test handler is installed).
+bool SynchronisePorts(PortTable& ports);
+bool SendStartParameters(PortTable& ports, const std::string& stationDirectory);
+bool ProbeChannels(const LinkStart& start);
+// All three in a row.
 bool StartLink(PortTable& ports, const LinkStart& start);
 
 // Stop parameter files and "JHOST0" for every port, then the serial ports
 // are closed. With exit code 5 only "ERROR" is written: the TNCs stay in
-// host mode.
-void StopLink(PortTable& ports, const std::string& stationDirectory, int exitCode);
+// host mode. False when a stop parameter file could not be sent.
+bool StopLink(PortTable& ports, const std::string& stationDirectory, int exitCode);
 
 }  // namespace qx::tnc
