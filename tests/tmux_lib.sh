@@ -41,3 +41,26 @@ install_template() {  # template dir, station dir
   (cd "$1" && tar cf - --exclude=CMakeFiles --exclude=cmake_install.cmake --exclude=Makefile .) |
     (cd "$2" && tar xf -)
 }
+
+# --- the station in a pane: $qx the program, $work its directory with the
+# drive in $work/c ---------------------------------------------------------
+
+# A simulated channel with only the mailbox, so that no calling station
+# takes a channel meanwhile.
+mailbox_only() {  # file
+  printf 'channel bitrate 9600 delay 10 seed 3\r\nmailbox DB0BOX text Welcome to the DB0BOX mailbox\r\n' > "$1"
+}
+# Starts the station in the session (80 x 50); its stderr goes to
+# $work/err, its exit code to $work/rc. $station_env goes before it.
+start_station() {  # [arguments of the station]
+  tmux new-session -d -s "$session" -x 80 -y 50 \
+    "QX_SOUND=none TERM=tmux-256color ${station_env:-} $qx --drive C=$work/c $* 2>$work/err; echo \$? > $work/rc; sleep 5" ||
+    fail "tmux"
+}
+# Waits up to a minute for the station to end and prints its exit code.
+wait_exit() {
+  i=0
+  while [ $i -lt 600 ] && [ ! -f "$work/rc" ]; do sleep 0.1; i=$((i + 1)); done
+  [ -f "$work/rc" ] || fail "the station did not end"
+  cat "$work/rc"
+}

@@ -16,15 +16,11 @@ while read -r kind code reason; do
   rm -rf "$work/c" "$work/rc" "$work/err" "$work/t" "$work/saved"
   mkdir -p "$work/c/QX" "$work/t"
   install_template "$template" "$work/c/QX"
-  tmux new-session -d -s "$session" -x 80 -y 50 \
-    "QX_SOUND=none QX_TEST_FAULT_FILE=$work/t/fault TERM=tmux-256color $qx --drive C=$work/c 2>$work/err; echo \$? > $work/rc; sleep 5" ||
-    fail "tmux"
+  station_env="QX_TEST_FAULT_FILE=$work/t/fault" start_station
   wait_for "station ready" 200 || fail "$kind: the main screen"
   echo "$kind" > "$work/t/fault.new" && mv "$work/t/fault.new" "$work/t/fault"
-  i=0
-  while [ $i -lt 600 ] && [ ! -f "$work/rc" ]; do sleep 0.1; i=$((i + 1)); done
-  [ -f "$work/rc" ] || fail "$kind: the station did not end"
-  [ "$(cat "$work/rc")" = "$code" ] || fail "$kind: exit code $(cat "$work/rc") instead of $code"
+  got=$(wait_exit)
+  [ "$got" = "$code" ] || fail "$kind: exit code $got instead of $code"
   tr -d '\r' < "$work/err" > "$work/report"
   # The report's lines in their order, the save between them.
   [ "$(sed -n 1p "$work/report")" = "Fatal error!" ] || fail "$kind: first line"

@@ -36,9 +36,7 @@ sed -e 's/^tnc1=0 /tnc1=1 /' -e '/^emu1=/d' "$work/c/QX/CONFIG.INI" > "$work/cfg
 printf 'com1_dev=%s\r\n' "$pty" >> "$work/cfg"
 mv "$work/cfg" "$work/c/QX/CONFIG.INI"
 # The stop parameters would show in the emulator's log if they were sent.
-tmux new-session -d -s "$session" -x 80 -y 50 \
-  "QX_SOUND=none TERM=tmux-256color $qx --drive C=$work/c 2>$work/err; echo \$? > $work/rc; sleep 5" ||
-  fail "tmux"
+start_station
 wait_for "station ready" 200 || fail "the main screen on the COM port"
 
 kill "$emu_pid"
@@ -46,10 +44,8 @@ wait "$emu_pid" 2>/dev/null
 emu_pid=""
 wait_for "Synchronising TNC" 100 || fail "the resynchronisation in the centre bar"
 tmux send-keys -t "$session" M-x
-i=0
-while [ $i -lt 600 ] && [ ! -f "$work/rc" ]; do sleep 0.1; i=$((i + 1)); done
-[ -f "$work/rc" ] || fail "the station did not end"
-[ "$(cat "$work/rc")" = 5 ] || fail "exit code $(cat "$work/rc") instead of 5"
+code=$(wait_exit)
+[ "$code" = 5 ] || fail "exit code $code instead of 5"
 [ -s "$work/err" ] && fail "the station wrote to stderr"
 # The shutdown still saved the layout.
 [ -f "$work/c/QX/DEFAULT.bak" ] || fail "the layout was not saved"

@@ -11,25 +11,13 @@ session="qxe2e$$"
 . "$(dirname "$0")/../tmux_lib.sh"
 work=$(mktemp -d /tmp/qx-e2e-XXXXXX)
 trap 'tmux kill-session -t "$session" 2>/dev/null; rm -rf "$work"' EXIT
-wait_exit() {
-  i=0
-  while [ $i -lt 600 ] && [ ! -f "$work/rc" ]; do sleep 0.1; i=$((i + 1)); done
-  [ -f "$work/rc" ] || fail "the station did not end"
-  cat "$work/rc"
-}
 install() {  # a fresh drive C with the template
   rm -rf "$work/c" "$work/rc" "$work/err"
   mkdir -p "$work/c/QX"
   install_template "$template" "$work/c/QX"
-  # The mailbox only, so that no calling station takes a channel meanwhile.
-  printf 'channel bitrate 9600 delay 10 seed 3\r\nmailbox DB0BOX text Welcome to the DB0BOX mailbox\r\n' \
-    > "$work/c/QX/STATIONS.SIM"
+  mailbox_only "$work/c/QX/STATIONS.SIM"
 }
-start() {  # the station in tmux; its exit code lands in $work/rc
-  tmux new-session -d -s "$session" -x 80 -y 50 \
-    "QX_SOUND=none TERM=tmux-256color $qx --drive C=$work/c $* 2>$work/err; echo \$? > $work/rc; sleep 5" ||
-    fail "tmux"
-}
+start() { start_station "$@"; }
 
 # --- a normal run ---------------------------------------------------------------
 install

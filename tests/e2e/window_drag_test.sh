@@ -33,14 +33,11 @@ rects() {  # the four window rectangles of the layout file, x1 y1 x2 y2 each
 
 mkdir -p "$work/c/QX"
 install_template "$template" "$work/c/QX"
-printf 'channel bitrate 9600 delay 10 seed 3\r\nmailbox DB0BOX text Welcome to the DB0BOX mailbox\r\n' \
-  > "$work/c/QX/STATIONS.SIM"
+mailbox_only "$work/c/QX/STATIONS.SIM"
 # The template's windows on 50 rows: 1 on (1,1)-(73,25), 2 on (1,26)-(80,43).
 [ "$(rects "$work/c/QX/DEFAULT.scr" | cut -d' ' -f1-8)" = "1 1 73 25 1 26 80 43" ] ||
   fail "the template's windows are not where this test expects them"
-tmux new-session -d -s "$session" -x 80 -y 50 \
-  "QX_SOUND=none TERM=tmux-256color $qx --drive C=$work/c 2>$work/err; echo \$? > $work/rc; sleep 5" ||
-  fail "tmux"
+start_station
 wait_for "station ready" 150 || fail "the main screen with the first poll pass"
 wait_row 1 '^╔' || fail "window 1 framed at the top left"
 
@@ -62,9 +59,7 @@ sleep 0.5
 pane | sed -n 40p | grep -Eq '^╚.{58}╝' || fail "a click moved window 2"
 
 tmux send-keys -t "$session" M-x
-i=0
-while [ $i -lt 100 ] && [ ! -f "$work/rc" ]; do sleep 0.1; i=$((i + 1)); done
-[ "$(cat "$work/rc" 2>/dev/null)" = 0 ] || fail "exit code after Alt-X"
+[ "$(wait_exit)" = 0 ] || fail "exit code after Alt-X"
 [ -s "$work/err" ] && fail "the station wrote to stderr"
 got=$(rects "$work/c/QX/DEFAULT.scr" | cut -d' ' -f1-8)
 [ "$got" = "6 5 78 29 1 26 60 40" ] || fail "the saved rectangles: $got"
