@@ -276,6 +276,7 @@ void Ax25Link::Receive(const Ax25Frame& f) {
       timerRecovery_ = rejectSent_ = peerBusy_ = ackPending_ = false;
       StopT1();
       StartT3();
+      if (ownBusy_) SendS(FrameType::kRNR, false, false);  // still no room
       if (hooks_.event) hooks_.event(LinkEvent::kReset);
       Pump();
       return;

@@ -57,6 +57,7 @@ class Ax25Link {
 
   // The local station cannot take more data (RNR) or can again (RR).
   void SetOwnBusy(bool busy);
+  bool OwnBusy() const { return ownBusy_; }
 
   bool Matches(const Ax25Frame& frame) const;
   State state() const { return state_; }

@@ -95,8 +95,11 @@ class KissStreamRadio : public Radio {
         decoder_.Feed(buf, static_cast<std::size_t>(n));
         continue;
       }
-      if (n == 0 && stream_) {
-        Fail("connection closed by the modem");
+      if (n == 0) {
+        // A raw line reads at least one byte or fails with EAGAIN, so 0 is
+        // a hang-up there too (a USB adapter pulled, the far end closed);
+        // left open, its descriptor would wake every poll at once.
+        Fail(stream_ ? "connection closed by the modem" : "device hung up");
         return;
       }
       if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
@@ -225,7 +228,7 @@ class KissSerialRadio : public KissStreamRadio {
  public:
   KissSerialRadio(std::string device, int baud, int airBitRate, int kissPort)
       : KissStreamRadio(airBitRate, kissPort), device_(std::move(device)), baud_(baud) {
-    stream_ = false;  // a tty read of 0 is no end of file
+    stream_ = false;
     Open();
   }
 

@@ -28,7 +28,11 @@ Tnc::Tnc(const TncConfig& config, std::unique_ptr<Radio> radio) : config_(config
     Ax25Link::Hooks hooks;
     hooks.transmit = [this](const Ax25Frame& f) { TransmitFrame(f); };
     hooks.event = [this, ch](LinkEvent e) { LinkEventOn(ch, e); };
-    hooks.received = [this, ch](const Bytes& data) { PushItem(ch, Item{7, data, {}}); };
+    // An I frame may carry no information; code 7 cannot say "nothing"
+    // (its count means 1..256 bytes), so such a frame delivers nothing.
+    hooks.received = [this, ch](const Bytes& data) {
+      if (!data.empty()) PushItem(ch, Item{7, data, {}});
+    };
     hooks.queueDelay = [this]() { return radio_ ? radio_->QueueDelayMs() : 0; };
     hooks.frameAirTime = [this](std::size_t bytes) { return radio_ ? radio_->FrameAirTimeMs(bytes) : 0; };
     channels_[i].link = std::make_unique<Ax25Link>(&params_.link, std::move(hooks));
@@ -123,13 +127,13 @@ void Tnc::UpdateBusy() {
     Channel& c = channels_[i];
     std::size_t frames = 0;
     for (const Item& item : c.items) frames += item.code == 7 ? 1 : 0;
-    // Busy on many waiting frames or few free buffers; free again only well below.
-    bool busy = c.busy ? (frames > kBusyFrames / 2 || free < kDataReserve / 4)
-                       : (frames >= kBusyFrames || free < kDataReserve / 2);
-    if (busy != c.busy) {
-      c.busy = busy;
-      c.link->SetOwnBusy(busy);
-    }
+    // Busy on many waiting frames or few free buffers; free again only well
+    // below. The link's own flag is the one to compare: a link that was set
+    // up again keeps it, one that ended has dropped it.
+    bool was = c.link->OwnBusy();
+    bool busy = was ? (frames > kBusyFrames / 2 || free < kDataReserve / 4)
+                    : (frames >= kBusyFrames || free < kDataReserve / 2);
+    if (busy != was) c.link->SetOwnBusy(busy);
   }
 }
 
@@ -146,9 +150,6 @@ void Tnc::LinkEventOn(int channel, LinkEvent event) {
     case LinkEvent::kFrameReject: text = n + "FRAME REJECT fm " + c.link->remote().Text(); break;
   }
   PushItem(channel, Item{3, Bytes(text.begin(), text.end()), {}});
-  if (event != LinkEvent::kConnected) {
-    c.busy = false;
-  }
 }
 
 void Tnc::Monitor(const Ax25Frame& f) {

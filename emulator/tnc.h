@@ -86,7 +86,6 @@ class Tnc {
     Ax25Address call;   // empty call: use the call of channel 0
     std::unique_ptr<Ax25Link> link;
     std::deque<Item> items;
-    bool busy = false;
   };
 
   void HostByte(std::uint8_t b);

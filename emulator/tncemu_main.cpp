@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +40,27 @@ void OnSignal(int) {
 }
 
 std::int64_t NowMs() { return qx::platform::TheClock().MonotonicMs(); }
+
+constexpr std::int64_t kReopenMs = 1000;
+
+// The host line on a serial device: raw 8N1 at `baud`, not blocking.
+int OpenDevice(const std::string& path, int baud) {
+  int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) qx::platform::serial::MakeRawLine(fd, baud);
+  return fd;
+}
+
+// The device's own path behind any links; "" when it is not there.
+std::string Resolved(const std::string& path) {
+  char buf[PATH_MAX];
+  return realpath(path.c_str(), buf) != nullptr ? std::string(buf) : std::string();
+}
+
+// A pseudo-terminal that hung up is gone for good: a new one with its
+// number belongs to another program, and must not be taken for the device.
+bool GoneForGood(const std::string& resolved, const std::string& hungUp) {
+  return resolved.empty() || (resolved == hungUp && resolved.rfind("/dev/pts/", 0) == 0);
+}
 
 void Usage() {
   std::fprintf(stderr,
@@ -143,12 +165,11 @@ int main(int argc, char** argv) {
     std::printf("%s\n", name);
     std::fflush(stdout);
   } else if (mode == "device") {
-    hostFd = open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    hostFd = OpenDevice(device, baud);
     if (hostFd < 0) {
       std::fprintf(stderr, "tncemu: cannot open %s: %s\n", device.c_str(), std::strerror(errno));
       return 1;
     }
-    qx::platform::serial::MakeRawLine(hostFd, baud);
   } else {
     listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int one = 1;
@@ -165,6 +186,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   if (hostFd >= 0) fcntl(hostFd, F_SETFL, fcntl(hostFd, F_GETFL) | O_NONBLOCK);
+  std::int64_t reopenAt = -1;  // a device that hung up is looked for again then
+  std::string hungUp;          // where it was
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
@@ -184,6 +207,17 @@ int main(int argc, char** argv) {
     in.Refill(now);
     out.Refill(now);
     tnc.Service();
+    if (mode == "device" && hostFd < 0 && now >= reopenAt) {
+      if (!GoneForGood(Resolved(device), hungUp)) hostFd = OpenDevice(device, baud);
+      if (hostFd >= 0) {
+        std::fprintf(stderr, "tncemu: %s is back\n", device.c_str());
+        reopenAt = -1;
+        pendingOut.clear();  // answers for a line that was gone
+        tnc.TakeOutput();
+      } else {
+        reopenAt = now + kReopenMs;
+      }
+    }
 
     // Host line: read what the pace allows, write what is waiting.
     if (hostFd >= 0) {
@@ -194,9 +228,19 @@ int main(int argc, char** argv) {
         if (n > 0) {
           in.Use(static_cast<std::size_t>(n));
           tnc.Input(buf, static_cast<std::size_t>(n));
-        } else if ((n == 0 || (errno != EAGAIN && errno != EINTR)) && mode == "listen") {
-          close(hostFd);
-          hostFd = -1;
+        } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+          // The client left, or the device hung up (a raw line reads 0 only
+          // then): left open, it would wake every poll at once.
+          if (mode == "device") {
+            std::fprintf(stderr, "tncemu: %s hung up; looking for it again every second\n", device.c_str());
+            reopenAt = now + kReopenMs;
+            hungUp = Resolved(device);
+          }
+          if (mode != "pty") {
+            close(hostFd);
+            hostFd = -1;
+            pendingOut.clear();
+          }
         }
       }
       if (pendingOut.empty() && tnc.OutputReady()) pendingOut = tnc.TakeOutput(4096);
@@ -238,6 +282,10 @@ int main(int argc, char** argv) {
       if (w >= 0 && (timeout < 0 || w < timeout)) timeout = w;
     }
     if (tnc.radio()->Error().size() > 0 && (timeout < 0 || timeout > 1000)) timeout = 1000;
+    if (reopenAt >= 0) {
+      int w = static_cast<int>(std::clamp<std::int64_t>(reopenAt - NowMs(), 0, kReopenMs));
+      if (timeout < 0 || w < timeout) timeout = w;
+    }
     poller.Wait(timeout);
     for (int id : ids) poller.Remove(id);
   }

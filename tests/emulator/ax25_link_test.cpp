@@ -326,6 +326,52 @@ TEST_F(LinkTest, UnfetchedDataMakesTheReceiverBusy) {
   EXPECT_EQ(b.data[1], sent);
 }
 
+// A link the peer sets up again while this side is busy stays busy until
+// the host has fetched its data, and then says so: it must not stay in RNR.
+TEST_F(LinkTest, BusyLinkResetByThePeerRecoversWhenTheDataIsFetched) {
+  Station& a = Add("DL1AAA");
+  Station& b = Add("DL2BBB");
+  a.host->Command(0, "O 7");
+  Connect(a, b, "DL2BBB", "DL1AAA");
+  for (int i = 0; i < 80; ++i) ASSERT_EQ(a.host->Data(1, "chunk" + std::to_string(i)).code, 0);
+  Run(20000, false);
+  ASSERT_EQ(b.host->Command(1, "@S").text, "7");
+  Ax25Frame sabm;
+  ParseCall("DL2BBB", &sabm.destination);
+  ParseCall("DL1AAA", &sabm.source);
+  sabm.SetCommand(true);
+  sabm.control = ControlU(FrameType::kSABM, true);
+  heard_.clear();
+  sniffer_->Transmit(EncodeFrame(sabm));
+  Run(3000, false);
+  EXPECT_EQ(b.host->Command(1, "@S").text, "7");
+  EXPECT_GE(Count(FrameType::kRNR), 1);  // the peer learns at once that there is still no room
+  channel_->set_loss(1.0);
+  Run(1000);
+  EXPECT_TRUE(b.HasStatus("(1) LINK RESET fm DL1AAA"));
+  EXPECT_EQ(b.host->Command(1, "@S").text, "4");
+}
+
+// Frames a peer may send that carry nothing for the host.
+TEST_F(LinkTest, InformationFrameWithoutDataDeliversNothing) {
+  Station& a = Add("DL1AAA");
+  Ax25Frame f;
+  ParseCall("DL1AAA", &f.destination);
+  ParseCall("DL9NEW", &f.source);
+  f.SetCommand(true);
+  f.control = ControlU(FrameType::kSABM, true);
+  sniffer_->Transmit(EncodeFrame(f));
+  ASSERT_TRUE(RunUntil([&] { return a.HasStatus("(1) CONNECTED to DL9NEW"); }, 3000));
+  f.control = ControlI(0, 0, false);
+  sniffer_->Transmit(EncodeFrame(f));  // no information at all
+  f.control = ControlI(0, 1, false);
+  f.info = {'x', '\r'};
+  sniffer_->Transmit(EncodeFrame(f));
+  Run(3000);
+  EXPECT_EQ(a.data[1], "x\r");
+  EXPECT_EQ(a.host->Command(1, "L").text.substr(0, 4), "0 0 ");
+}
+
 TEST_F(LinkTest, AnUnreadMonitorNeverBlocksConnectedData) {
   Station& a = Add("DL1AAA");
   Station& b = Add("DL2BBB");

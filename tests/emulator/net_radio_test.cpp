@@ -1,9 +1,12 @@
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -58,16 +61,26 @@ std::vector<Bytes> KissFrames(const Bytes& stream) {
   return frames;
 }
 
-TEST(NetRadioTest, KissOverTcpAgainstAPeer) {
+// A KISS modem's server socket on a free loopback port; -1 on failure.
+int ListenOnLoopback(int* port) {
   int server = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
   socklen_t len = sizeof addr;
-  getsockname(server, reinterpret_cast<sockaddr*>(&addr), &len);
-  listen(server, 1);
-  int port = ntohs(addr.sin_port);
+  if (server < 0 || bind(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      getsockname(server, reinterpret_cast<sockaddr*>(&addr), &len) != 0 || listen(server, 1) != 0) {
+    if (server >= 0) close(server);
+    return -1;
+  }
+  *port = ntohs(addr.sin_port);
+  return server;
+}
+
+TEST(NetRadioTest, KissOverTcpAgainstAPeer) {
+  int port = 0;
+  int server = ListenOnLoopback(&port);
+  ASSERT_GE(server, 0);
 
   Tnc tnc(Config("DL1ABC"), MakeKissTcpRadio("127.0.0.1", port));
   HostClient host(tnc);
@@ -145,15 +158,10 @@ TEST(NetRadioTest, KissOverTcpAgainstAPeer) {
 // A modem with several radio channels: this side sends and hears on its
 // own KISS port only.
 TEST(NetRadioTest, KissPortSelectsTheModemsChannel) {
-  int server = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  socklen_t len = sizeof addr;
-  getsockname(server, reinterpret_cast<sockaddr*>(&addr), &len);
-  listen(server, 1);
-  std::unique_ptr<Radio> radio = MakeKissTcpRadio("127.0.0.1", ntohs(addr.sin_port), 1200, 2);
+  int port = 0;
+  int server = ListenOnLoopback(&port);
+  ASSERT_GE(server, 0);
+  std::unique_ptr<Radio> radio = MakeKissTcpRadio("127.0.0.1", port, 1200, 2);
   std::vector<Bytes> heard;
   radio->SetReceiver([&](const Bytes& f) { heard.push_back(f); });
   int peer = -1;
@@ -194,15 +202,10 @@ class KissPeerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     qx::platform::SetClock(&clock_);
-    server_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(server_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    socklen_t len = sizeof addr;
-    getsockname(server_, reinterpret_cast<sockaddr*>(&addr), &len);
-    listen(server_, 1);
-    tnc_ = std::make_unique<Tnc>(Config("DL1ABC"), MakeKissTcpRadio("127.0.0.1", ntohs(addr.sin_port)));
+    int port = 0;
+    server_ = ListenOnLoopback(&port);
+    ASSERT_GE(server_, 0);
+    tnc_ = std::make_unique<Tnc>(Config("DL1ABC"), MakeKissTcpRadio("127.0.0.1", port));
     host_ = std::make_unique<HostClient>(*tnc_);
     host_->EnterHost();
     ASSERT_TRUE(Pump({tnc_.get()}, [&] { Read(); return KissFrames(got_).size() >= 4; }, 3000));
@@ -292,6 +295,45 @@ TEST_F(KissPeerTest, ABurstOfLongFramesIsAcknowledgedOnce) {
   ASSERT_EQ(rr.size(), 1u);
   EXPECT_EQ(rr[0].Nr(), 3);
   EXPECT_FALSE(rr[0].IsCommand());
+}
+
+// A KISS TNC on a serial line that hangs up (here a pseudo-terminal whose
+// other side closes, as a pulled USB adapter does) is closed, reported and
+// opened again by its path; left open, its descriptor would wake every poll.
+TEST(NetRadioTest, KissSerialDeviceThatHangsUpIsOpenedAgain) {
+  qx::platform::FakeClock clock;
+  qx::platform::SetClock(&clock);
+  std::filesystem::path link = std::filesystem::temp_directory_path() / ("kiss_hup." + std::to_string(getpid()));
+  auto newPty = [&] {
+    int m = posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(m, 0);
+    grantpt(m);
+    unlockpt(m);
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(ptsname(m), link);
+    return m;
+  };
+  int master = newPty();
+  auto radio = MakeKissSerialRadio(link.string(), 9600);
+  radio->Service();
+  ASSERT_GE(radio->Descriptor(), 0) << radio->Error();
+  EXPECT_EQ(radio->Error(), "");
+
+  close(master);
+  radio->Service();
+  EXPECT_EQ(radio->Descriptor(), -1);
+  EXPECT_NE(radio->Error(), "");
+  EXPECT_GE(radio->NextDeadlineMs(), 0);
+
+  master = newPty();
+  clock.AdvanceMs(5000);
+  radio->Service();
+  EXPECT_GE(radio->Descriptor(), 0);
+  EXPECT_EQ(radio->Error(), "");
+  close(master);
+  radio.reset();
+  std::filesystem::remove(link);
+  qx::platform::SetClock(nullptr);
 }
 
 TEST(NetRadioTest, Ax25OverUdpBetweenTwoEmulators) {

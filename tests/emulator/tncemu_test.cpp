@@ -9,10 +9,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,10 +34,114 @@ std::int64_t Now() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// Starts tncemu with `args`; its standard output goes to out[1], which is
+// closed here. 0 when it cannot be started.
+pid_t Spawn(std::vector<std::string> args, int out[2]) {
+  std::string program = QX_TNCEMU_PATH;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  args.insert(args.begin(), program);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  return rc == 0 ? pid : 0;
+}
+
+// Waits up to `ms` for `fd` to bring `text`. A pseudo-terminal's master
+// reads EIO while nobody has its other side open; that is waited out too.
+bool Await(int fd, const std::string& text, int ms) {
+  std::string got;
+  std::int64_t end = Now() + ms;
+  while (got.find(text) == std::string::npos) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(std::max<std::int64_t>(0, end - Now()))) <= 0) return false;
+    char buf[256];
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EIO && Now() < end) {
+      poll(nullptr, 0, 50);
+      continue;
+    }
+    if (n <= 0) return false;
+    got.append(buf, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Processor time a process has used, in clock ticks.
+long CpuTicks(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::size_t close = all.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream rest(all.substr(close + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) stime = std::stol(field);
+  }
+  return utime + stime;
+}
+
+// On a serial device that hangs up (a USB adapter pulled; here a
+// pseudo-terminal whose other side closes) tncemu sleeps until the device
+// is back under its name, and then serves it again.
+TEST(TncemuDeviceTest, DeviceThatHangsUpIsServedAgainWhenItComesBack) {
+  std::filesystem::path link = std::filesystem::temp_directory_path() / ("tncemu_dev." + std::to_string(getpid()));
+  auto newPty = [&] {
+    int m = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);  // tncemu must not hold it too
+    EXPECT_GE(m, 0);
+    grantpt(m);
+    unlockpt(m);
+    termios t{};
+    tcgetattr(m, &t);
+    cfmakeraw(&t);
+    tcsetattr(m, TCSANOW, &t);
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(ptsname(m), link);
+    return m;
+  };
+  int master = newPty();
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  pid_t pid = Spawn({"--device", link.string()}, out);
+  ASSERT_GT(pid, 0);
+  close(out[0]);
+  ASSERT_EQ(write(master, "\x1b", 1), 1);
+  EXPECT_TRUE(Await(master, "* ", 10000)) << "no prompt on the device";
+
+  // The next line is made while the old one still holds its number, and
+  // the old name points at nothing once it hangs up: a pseudo-terminal's
+  // number is soon another program's (a parallel test's).
+  const int next = newPty();
+  std::filesystem::remove(link);
+  close(master);
+  poll(nullptr, 0, 300);
+  long before = CpuTicks(pid);
+  poll(nullptr, 0, 1500);
+  long used = CpuTicks(pid) - before;
+  EXPECT_LT(used, 40) << "tncemu spins on a device that hung up";  // a spinning one takes about 150
+
+  std::filesystem::create_symlink(ptsname(next), link);
+  ASSERT_EQ(write(next, "\x1b", 1), 1);  // waits in the line until tncemu opens it
+  EXPECT_TRUE(Await(next, "* ", 10000)) << "the device was not opened again";
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  close(next);
+  std::filesystem::remove(link);
+}
+
 class TncemuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string program = QX_TNCEMU_PATH;
     dir_ = std::filesystem::temp_directory_path() / ("tncemu_test." + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
     std::string stations = (dir_ / "stations.sim").string();
@@ -42,19 +149,9 @@ class TncemuTest : public ::testing::Test {
 
     int out[2];
     ASSERT_EQ(pipe(out), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
     std::string radio = "sim " + stations;
-    std::vector<std::string> args = {program, "--pty", "--radio", radio, "--call", "DL1ABC", "--channels", "4"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    ASSERT_EQ(rc, 0) << "cannot start " << program;
+    pid_ = Spawn({"--pty", "--radio", radio, "--call", "DL1ABC", "--channels", "4"}, out);
+    ASSERT_GT(pid_, 0) << "cannot start " << QX_TNCEMU_PATH;
 
     // The first line it prints is the pseudo-terminal's name.
     std::string name;
