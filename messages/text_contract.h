@@ -23,6 +23,8 @@ inline constexpr std::uint8_t kPortName = 10;
 inline constexpr std::uint8_t kUserName = 15;
 inline constexpr std::uint8_t kPlace = 25;
 inline constexpr std::uint8_t kPath = 40;       // a file path as the station shows it
+inline constexpr std::uint8_t kLongPath = 70;   // a full path in a question, whose lines end there
+inline constexpr std::uint8_t kScriptPath = 50; // a script's path as the script runner cuts it
 inline constexpr std::uint8_t kFileName = 12;   // NAME.EXT
 inline constexpr std::uint8_t kKey = 20;        // a settings key name
 inline constexpr std::uint8_t kStatus = 45;     // a TNC link-status text
@@ -112,6 +114,9 @@ inline constexpr Arguments kLogStamp =
     Args({w::kThree, w::kUserName, w::kRemote, w::kTwo, w::kTwo, w::kTwo, w::kTwo, w::kYear});
 inline constexpr Arguments kNone = Args({});
 inline constexpr Arguments kOnePath = Args({w::kPath});
+inline constexpr Arguments kOneLongPath = Args({w::kLongPath});
+// A script error: the script's NAME.EXT and the line number.
+inline constexpr Arguments kScriptLine = Args({w::kFileName, w::kCount});
 inline constexpr Arguments kOneCall = Args({w::kCall});
 
 inline constexpr MessageContract kMessages[] = {
@@ -172,9 +177,19 @@ inline constexpr MessageContract kMessages[] = {
     {kMsgSynchronising, Args({w::kPortName}), fit::kCentreBar},
     {kMsgResynchronising, kNone, fit::kCentreBar},
     {kMsgSynchronised, kNone, fit::kCentreBar},
-    {kMsgTncRefusesData, kNone, fit::kMessageLine},
-    {kMsgScriptMissing, Args({w::kFileName, w::kThree}), fit::kOnAir},
-    {kMsgScriptUnreadable, Args({w::kFileName, w::kThree}), fit::kOnAir},
+    {kMsgTncRefusesData, Args(kDescribe), fit::kMessageLine},
+    {kMsgScriptElseOpen, kScriptLine, fit::kOnAir},
+    {kMsgScriptIfOpen, kScriptLine, fit::kOnAir},
+    {kMsgScriptNoLabel, kScriptLine, fit::kOnAir},
+    {kMsgScriptNoRepeat, kScriptLine, fit::kOnAir},
+    {kMsgScriptWaitInLoop, kScriptLine, fit::kOnAir},
+    {kMsgScriptNoText, kScriptLine, fit::kOnAir},
+    // A channel line; the path is the only long part.
+    {kMsgScriptMissing, Args({w::kScriptPath}), fit::kMessageLine},
+    {kMsgScriptUnreadable, Args({w::kScriptPath}), fit::kMessageLine},
+    {kMsgScriptBadMacroChannel, kScriptLine, fit::kOnAir},
+    {kMsgScriptBadSendChannel, kScriptLine, fit::kOnAir},
+    {kMsgScriptNoOperator, kScriptLine, fit::kOnAir},
     {kMsgNoProgramOutput, kNone, fit::kOnAir},
     {kMsgNoChannelKey, kNone, fit::kFatal},
     {kMsgCodeTableMissing, kNone, fit::kFatal},
@@ -200,27 +215,28 @@ inline constexpr QuestionContract kQuestions[] = {
     {kQstLinesMenu, kNone, 4},        // to notepad, save lines, save and keep receiving, cancel
     {kQstTimedEntryType, kNone, 4},   // station pair, interval, time of day, cancel
     {kQstClearBuffer, kNone, 2},      // yes, no
-    {kQstOverwriteFile, kOnePath, 2}, // yes, no
+    {kQstOverwriteFile, kOneLongPath, 2}, // yes, no
     {kQstSaveNotepad, kNone, 3},      // save, discard, cancel
     {kQstSendNotConnected, Args({w::kTwo}), 1},
     {kQstReceiveNotConnected, Args({w::kTwo}), 1},
-    {kQstTransferRunning, kOnePath, 2},  // stop it, keep it
+    {kQstTransferRunning, kOneLongPath, 2},  // stop it, keep it
     {kQstReadBackParameters, kNone, 2},  // yes, no
-    {kQstDeleteFile, kOnePath, 2},       // yes, no
+    {kQstDeleteFile, kOneLongPath, 2},       // yes, no
     {kQstStopTransfer, kNone, 2},        // yes, no
     {kQstSaveIncomplete, kNone, 2},      // save anyway, cancel
-    {kQstLeaveWithNotepad, kOnePath, 4}, // save, discard, keep for next start, stay
+    {kQstLeaveWithNotepad, kOneLongPath, 4}, // save, discard, keep and leave (also Esc), stay
+    // Still a sentence around the path (150 and 159), which a long path cuts.
     {kQstCannotOpen, kOnePath, 1},
-    {kQstCannotCreate, kOnePath, 1},
-    {kQstNotepadIncomplete, kOnePath, 1},
-    {kQstNoPathList, kOnePath, 1},
-    {kQstReceiveFileExists, kOnePath, 3},  // overwrite, append, cancel
-    {kQstCannotDelete, kOnePath, 1},
-    {kQstFileMissing, kOnePath, 1},
-    {kQstWrongExtension, Args({w::kPath, w::kThree}), 1},
+    {kQstCannotCreate, kOneLongPath, 1},
+    {kQstNotepadIncomplete, kOneLongPath, 1},
+    {kQstNoPathList, kOneLongPath, 1},
+    {kQstReceiveFileExists, kOneLongPath, 3},  // overwrite, append, cancel
+    {kQstCannotDelete, kOneLongPath, 1},
+    {kQstFileMissing, kOneLongPath, 1},
+    {kQstWrongExtension, Args({w::kLongPath, w::kThree}), 1},
     {kQstWrongDirectory, Args({w::kPath, w::kPath}), 1},
     {kQstListFileMissing, Args({w::kFileName}), 1},
-    {kQstCannotWriteScript, kOnePath, 1},
+    {kQstCannotWriteScript, kOneLongPath, 1},
     {kQstStopSpy, Args({w::kCall, w::kCall}), 2},  // yes, no
     {kQstEditEmptyList, kNone, 1},
     {kQstEditNoSelection, kNone, 1},

@@ -62,8 +62,18 @@ enum Message : int {
   kMsgResynchronising = 206,
   kMsgSynchronised = 207,
   kMsgTncRefusesData = 208,
-  kMsgScriptMissing = 227,    // on air
-  kMsgScriptUnreadable = 228, // on air
+  // On air, to the script's channel: the script file and the line number.
+  kMsgScriptElseOpen = 220,      // &ELSE without &ENDIF
+  kMsgScriptIfOpen = 221,        // &IF without &ELSE or &ENDIF
+  kMsgScriptNoLabel = 222,
+  kMsgScriptNoRepeat = 224,      // &ENDREP without &REPEAT
+  kMsgScriptWaitInLoop = 225,    // &INPUT or &WAITPW inside a loop
+  kMsgScriptNoText = 226,        // &SHOW or LEVEL text not found
+  kMsgScriptMissing = 227,       // on air, with the script's path
+  kMsgScriptUnreadable = 228,    // on air, with the script's path
+  kMsgScriptBadMacroChannel = 229,
+  kMsgScriptBadSendChannel = 230,
+  kMsgScriptNoOperator = 232,    // &IF condition without an operator
   kMsgNoProgramOutput = 231,  // on air
   // Fatal start-up errors; the code appends its detail to the text.
   kMsgNoChannelKey = 300,

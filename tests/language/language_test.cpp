@@ -60,6 +60,26 @@ int HighestPlaceholder(const std::string& t) {
   return highest;
 }
 
+// The arguments a template names, scanned as Fill scans it.
+std::set<int> UsedPlaceholders(const std::string& t) {
+  std::set<int> used;
+  std::size_t i = 0;
+  while (i + 1 < t.size()) {
+    if (t[i] == '%') {
+      used.insert(HexValue(t[i + 1]));
+      i += 2;
+    } else if (t[i] == '#') {
+      std::size_t end = i;
+      while (end < t.size() && t[end] == '#') ++end;
+      if (end < t.size()) used.insert(HexValue(t[end]));
+      i = end + 1;
+    } else {
+      ++i;
+    }
+  }
+  return used;
+}
+
 // Each argument as wide as the station makes it.
 std::string WidestArguments(const Arguments& a) {
   std::string joined;
@@ -107,6 +127,39 @@ TEST_F(EnglishFile, MessagesTakeTheirArgumentsAndFit) {
     const std::string t = catalog_.MessageText(n);
     EXPECT_TRUE(!t.empty() && t.back() == ' ') << "message " << n << ": '" << t << "'";
   }
+  // Spy notes follow "sender:", channel entries their two-digit number.
+  for (int n : {kMsgSpyConnectRequest, kMsgSpyDisconnectRequest, kMsgSpyAcknowledge, kMsgSpyDisconnectedMode,
+                kMsgChannelEntry}) {
+    const std::string t = catalog_.MessageText(n);
+    EXPECT_TRUE(!t.empty() && t.front() == ' ') << "message " << n << ": '" << t << "'";
+  }
+}
+
+// Texts whose every argument is something the reader needs: a log or a
+// note that leaves out a field loses it for good.
+TEST_F(EnglishFile, RecordsAndNoticesUseEveryArgument) {
+  auto uses = [](const std::string& t, const Arguments& a) {
+    std::set<int> want;
+    for (int k = 1; k <= a.count; ++k) want.insert(k);
+    return UsedPlaceholders(t) == want;
+  };
+  for (const MessageContract& m : kMessages) {
+    const bool whole = m.number == kMsgLogStart || m.number == kMsgLogEnd || m.number == kMsgSpyNoteStart ||
+                       m.number == kMsgSpyNoteStop || m.number == kMsgTrafficHeader ||
+                       m.number == kMsgParameterSend || m.number == kMsgChannelChoice ||
+                       (m.number >= kMsgLinesToNotepad && m.number <= kMsgLinesSavedReceiving) ||
+                       (m.number >= kMsgScriptElseOpen && m.number <= kMsgScriptNoOperator);
+    if (!whole) continue;
+    const std::string t = catalog_.MessageText(m.number);
+    EXPECT_TRUE(uses(t, m.arguments)) << "message " << m.number << ": '" << t << "'";
+  }
+  for (const FormatContract& f : kFormats) {
+    const bool whole = (f.number >= kFmtHeardAgain && f.number <= kFmtHeardTitle) || f.number == kFmtPortTitle ||
+                       f.number == kFmtTimedEntry;
+    if (!whole) continue;
+    const std::string t = catalog_.FormatText(f.number);
+    EXPECT_TRUE(uses(t, f.arguments)) << "format " << f.number << ": '" << t << "'";
+  }
 }
 
 TEST_F(EnglishFile, QuestionsOfferTheAnswersTheCodeReads) {
@@ -131,6 +184,11 @@ TEST_F(EnglishFile, QuestionsOfferTheAnswersTheCodeReads) {
     }
     // All buttons are as wide as the widest, side by side in the box.
     EXPECT_LE(q.buttons * widest + q.buttons - 1, kScreenColumns - 4);
+  }
+  // The box answers Esc itself (leaving, for this question): a button keyed
+  // Esc would promise something else.
+  for (const QuestionButton& b : catalog_.ReadQuestion(kQstLeaveWithNotepad).buttons) {
+    EXPECT_NE(b.hotKey, 27) << b.label;
   }
 }
 
@@ -263,6 +321,23 @@ TEST_F(EnglishFile, PickListsAndColourListHoldWhatTheCodeTakesFromThem) {
   for (const DialogItem& item : layout.controls[0].items) {
     EXPECT_NE(item.label.find('='), std::string::npos) << item.label;
     EXPECT_LE(static_cast<int>(item.label.find('=')) + 6, layout.controls[0].width - 1) << item.label;
+  }
+  // Items 1..33 are the screen colours, 34..53 the toolkit's look: a label
+  // names what the station paints with that entry.
+  struct Role {
+    int item;
+    const char* word;
+  };
+  const Role roles[] = {{14, "Window text"}, {19, "Input"},    {23, "Clock glyphs"}, {24, "Clock figures"},
+                        {25, "Popup: frame"}, {26, "Popup: title"}, {27, "message line"},
+                        {28, "Dialogs: frame"}, {29, "hot"}, {30, "Dialogs: body"},
+                        {31, "Help: frame"}, {32, "Help: text"}, {33, "Help: link"},
+                        {34, "window frame"}, {42, "dialog frame"}, {53, "help link"}};
+  const std::vector<DialogItem>& items = layout.controls[0].items;
+  for (const Role& r : roles) {
+    ASSERT_LE(r.item, static_cast<int>(items.size()));
+    EXPECT_NE(items[static_cast<std::size_t>(r.item - 1)].label.find(r.word), std::string::npos)
+        << "colour item " << r.item << ": " << items[static_cast<std::size_t>(r.item - 1)].label;
   }
 }
 

@@ -134,7 +134,7 @@ TEST_F(StationSettingsDialogTest, ControlsMapToTheSettingsAndTheMessageDisplay) 
                               Number(12), {key::kTab}, Number(70000), {key::kTab}, Number(30), {key::kTab},
                               Number(0), {key::kTab, key::Ctrl('y')}, Type("##"), {key::kEnter}}),
        [this] {
-         EXPECT_TRUE(OnScreen("[ ] Plain channel bar"));
+         EXPECT_TRUE(OnScreen("[ ] Names in the channel bar"));
          EXPECT_TRUE(OnScreen("[X] Detect 7plus"));
          EXPECT_TRUE(OnScreen("[X] Message line"));
        });
