@@ -166,7 +166,8 @@ class TncemuTest : public ::testing::Test {
     close(out[0]);
     name.pop_back();
     ASSERT_EQ(name.rfind("/dev/", 0), 0u) << name;
-    fd_ = open(name.c_str(), O_RDWR | O_NOCTTY);
+    // Not blocking: a read after poll must never hang the test.
+    fd_ = open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(fd_, 0) << name;
     termios t{};
     tcgetattr(fd_, &t);
@@ -195,6 +196,7 @@ class TncemuTest : public ::testing::Test {
       if (poll(&p, 1, static_cast<int>(std::max<std::int64_t>(0, end - Now()))) <= 0) return false;
       std::uint8_t buf[512];
       ssize_t n = read(fd_, buf, sizeof buf);
+      if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
       if (n <= 0) return false;
       got->insert(got->end(), buf, buf + n);
     }
