@@ -38,6 +38,7 @@ constexpr int kNameShown = 30;
 constexpr int kNameHeld = 75;
 constexpr int kLineWidth = 45;
 constexpr std::size_t kPreviewLineWidth = 60;
+constexpr std::size_t kPreviewScanBytes = 4096;
 constexpr std::size_t kDirectoryWidth = 80;
 
 // End codes of the dialog run.
@@ -271,7 +272,9 @@ void FilePicker::RefreshPreview() {
   if (reader.Open(file) != 0) return;
   std::vector<std::string> lines;
   std::string line;
-  while (static_cast<int>(lines.size()) < preview_->Capacity() && reader.ReadLine(&line, kPreviewLineWidth))
+  // A file without line ends is shown by its first bytes, not read whole.
+  while (static_cast<int>(lines.size()) < preview_->Capacity() &&
+         reader.ReadLine(&line, kPreviewLineWidth, kPreviewScanBytes))
     lines.push_back(line);
   reader.Close();
   preview_->SetLines(std::move(lines));

@@ -43,14 +43,15 @@ bool TextReader::Eof() {
   return !Fill();
 }
 
-bool TextReader::ReadLine(std::string* line, std::size_t maxLength) {
+bool TextReader::ReadLine(std::string* line, std::size_t maxLength, std::size_t scanLimit) {
   line->clear();
   if (!file_.IsOpen()) {
     if (error_ == 0) error_ = dos::kFileNotOpen;
     return false;
   }
   if (Eof()) return false;
-  for (;;) {
+  for (std::size_t scanned = 0;; ++scanned) {
+    if (scanned >= scanLimit) return true;
     if (pos_ >= buffer_.size() && !Fill()) return error_ == 0;  // last line without an end
     const char c = buffer_[pos_++];
     if (c == '\n') return true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,9 @@ class TextReader {
   int OpenHost(const std::string& hostPath);
   // Reads the next line into `line`, at most `maxLength` bytes of it.
   // False at the end of the file (or after a read error, see Error()).
-  bool ReadLine(std::string* line, std::size_t maxLength = 255);
+  // Past `scanLimit` bytes without a line end the line ends there (a file
+  // without line ends, such as a disk image, is not read to its end).
+  bool ReadLine(std::string* line, std::size_t maxLength = 255, std::size_t scanLimit = SIZE_MAX);
   bool Eof();
   int Error() const { return error_; }
   void Close();

@@ -54,6 +54,22 @@ TEST_F(TextFile, LongLinesAreCutAndCrLfSplitByTheBufferIsOneEnd) {
   EXPECT_EQ(lines[3], "end");
 }
 
+TEST_F(TextFile, AScanLimitEndsALineWithoutItsEnd) {
+  Put("IMG.BIN", std::string(1 << 20, 'z') + "\r\ntail\r\n");
+  TextReader reader;
+  ASSERT_EQ(reader.Open("C:\\IMG.BIN"), dos::kOk);
+  std::string line;
+  ASSERT_TRUE(reader.ReadLine(&line, 60, 4096));
+  EXPECT_EQ(line, std::string(60, 'z'));
+  // The next line goes on where the limit stopped, not at the line end.
+  ASSERT_TRUE(reader.ReadLine(&line, 60, 4096));
+  EXPECT_EQ(line, std::string(60, 'z'));
+  ASSERT_TRUE(reader.ReadLine(&line, 80));
+  EXPECT_EQ(line, std::string(80, 'z'));
+  ASSERT_TRUE(reader.ReadLine(&line));
+  EXPECT_EQ(line, "tail");
+}
+
 TEST_F(TextFile, WritesCrLfAndAppends) {
   {
     TextWriter w;
