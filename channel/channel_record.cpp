@@ -5,6 +5,7 @@
 
 #include "channel/channel_services.h"
 #include "messages/message_catalog.h"
+#include "messages/text_numbers.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/serial.h"
@@ -220,7 +221,7 @@ void ChannelRecord::SendData(tnc::PortRecord& to, const tnc::DataBuffer& data) {
   };
   if (accepted()) return;
   TheChannelServices().Alarm();
-  ShowMessage(kMessageDataRefused, Describe());
+  ShowMessage(text::kMsgTncRefusesData, Describe());
   tnc::Command(to, 0, "MN");
   for (;;) {
     if (const std::optional<int> key = tnc::TakeKey()) {
@@ -411,7 +412,7 @@ std::string ChannelRecord::Describe() const {
 
 void ChannelRecord::ShowStatus(std::string_view text) const {
   const std::string arguments = Describe() + "|" + std::string(text);
-  const std::string shown = Fill(TheCatalog().FormatText(kStatusTemplate), arguments);
+  const std::string shown = Fill(TheCatalog().FormatText(text::kFmtStatus), arguments);
   TheChannelServices().ShowNotice(shown);
 }
 
@@ -461,7 +462,7 @@ void ChannelRecord::StartupCheck() {
   TheChannelServices().RedrawChannelBar();
   if (!stored.empty()) {
     remoteCall = stored;
-    ShowMessage(kMessageLinkLost, Describe());
+    ShowMessage(text::kMsgStationGone, Describe());
     Disconnected();
   }
   Reset();
@@ -469,7 +470,7 @@ void ChannelRecord::StartupCheck() {
   if (!remoteCall.empty()) {
     direction = kOutgoing;
     Connected();
-    ShowMessage(kMessageLinkFound, Describe());
+    ShowMessage(text::kMsgStationFound, Describe());
   } else {
     LoadUser(remoteCall, user);
   }
@@ -484,7 +485,7 @@ void ChannelRecord::HoldReconnect() {
   if (a.code == tnc::kAnswerError) {
     ShowStatus(a.text);
   } else {
-    ShowMessage(kMessageHoldCalling, Describe());
+    ShowMessage(text::kMsgHoldCallAgain, Describe());
   }
   TheChannelServices().RunEvent(*this, "holdconn");
 }

@@ -23,16 +23,6 @@ constexpr char kNoLevelCap = '\xFF';
 
 enum Direction : std::uint8_t { kOutgoing = 0, kIncoming = 1, kNode = 2 };
 
-// Message numbers.
-constexpr int kMessageLogStart = 3;
-constexpr int kMessageLogEnd = 4;
-constexpr int kMessageHoldCalling = 27;
-constexpr int kMessageLinkLost = 202;
-constexpr int kMessageLinkFound = 203;
-constexpr int kMessageStartupChecked = 204;
-constexpr int kMessageDataRefused = 208;
-constexpr int kStatusTemplate = 10;  // format text
-
 // The exit code of a shutdown asked for while the TNC refuses data.
 constexpr int kExitDuringRefusal = 4;
 

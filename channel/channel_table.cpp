@@ -1,21 +1,30 @@
 #include "channel/channel_table.h"
 
+#include <string>
+
 #include "messages/message_catalog.h"
+#include "messages/text_numbers.h"
 #include "tnc/link_hooks.h"
 
 namespace qx::channel {
+namespace {
+
+// The settings reader's form: the text ends where the line number goes.
+std::string AtLine(text::Message n, int line) { return MessageText(n) + std::to_string(line); }
+
+}  // namespace
 
 bool ChannelTable::Build(const ChannelConfig& config, int portCount) {
   if (count_ >= kMaxChannels) {
-    tnc::LinkFatal(MessageText(kMessageTooManyChannels));
+    tnc::LinkFatal(MessageText(text::kMsgTooManyChannels));
     return false;
   }
   if (config.port == 0) {
-    tnc::LinkFatal(MessageText(kMessagePortZero));
+    tnc::LinkFatal(AtLine(text::kMsgChannelPortZero, config.keyLine));
     return false;
   }
   if (config.port > portCount) {
-    tnc::LinkFatal(MessageText(kMessagePortTooHigh));
+    tnc::LinkFatal(AtLine(text::kMsgChannelPortTooHigh, config.keyLine));
     return false;
   }
   auto channel = std::make_unique<ChannelRecord>();
@@ -44,7 +53,7 @@ void ChannelTable::StartupCheck(int n) {
   if (ChannelRecord* c = Channel(n)) c->StartupCheck();
   if (n == count_ && !startupChecked_) {
     startupChecked_ = true;
-    ShowMessage(kMessageStartupChecked);
+    ShowMessage(text::kMsgFirstPollDone);
   }
 }
 

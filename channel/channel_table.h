@@ -9,16 +9,13 @@
 
 namespace qx::channel {
 
-constexpr int kMessageTooManyChannels = 315;
-constexpr int kMessagePortZero = 312;
-constexpr int kMessagePortTooHigh = 313;
-
 class ChannelTable {
  public:
   static constexpr int kMaxChannels = 4;
 
-  // Builds channel config.number from its key. A fifth channel (315), port
-  // 0 (312) or a port above the port count (313) is fatal; false then.
+  // Builds channel config.number from its key. A fifth channel, port 0 or a
+  // port above the port count is fatal (the last two name the key's line);
+  // false then.
   bool Build(const ChannelConfig& config, int portCount);
   ChannelRecord* Channel(int n) const;
   int Count() const { return count_; }

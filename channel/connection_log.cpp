@@ -4,6 +4,7 @@
 
 #include "channel/channel_record.h"
 #include "messages/message_catalog.h"
+#include "messages/text_numbers.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "users/user_database.h"
@@ -28,6 +29,15 @@ std::string LogArguments(const ChannelRecord& c) {
          two(t.minute) + "|" + two(t.day) + "|" + two(t.month) + "|" + std::to_string(t.year);
 }
 
+// The prefix of a logged line by its kind; any other kind logs as status.
+text::FixedText LogPrefix(std::uint8_t kind) {
+  switch (kind) {
+    case kReceived: return text::kFixedLogReceived;
+    case kSent: return text::kFixedLogSent;
+    default: return text::kFixedLogStatus;
+  }
+}
+
 }  // namespace
 
 std::string ChannelRecord::LogFileName(std::string_view extension) const {
@@ -42,21 +52,20 @@ void ChannelRecord::OpenLog() {
   logOpen = !path.empty() && logFile.Append(path) == 0;
   if (!logOpen) return;
   logFile.WriteLine("");
-  logFile.WriteLine(Fill(MessageText(kMessageLogStart), LogArguments(*this)));
+  logFile.WriteLine(Fill(MessageText(text::kMsgLogStart), LogArguments(*this)));
   logFile.WriteLine("");
 }
 
 void ChannelRecord::LogLine(std::string_view text, std::uint8_t kind) {
   if (!logOpen) return;
-  const int fixed = kind >= 101 && kind <= 103 ? kind - 100 : 3;
-  logFile.WriteLine(TheCatalog().FixedText(fixed) + std::string(text));
+  logFile.WriteLine(TheCatalog().FixedText(LogPrefix(kind)) + std::string(text));
 }
 
 void ChannelRecord::CloseLog() {
   if (!logOpen) return;
   logOpen = false;
   logFile.WriteLine("");
-  logFile.WriteLine(Fill(MessageText(kMessageLogEnd), LogArguments(*this)));
+  logFile.WriteLine(Fill(MessageText(text::kMsgLogEnd), LogArguments(*this)));
   logFile.WriteLine("");
   if (logFile.Close() != 0) return;  // the "$" file stays where it is
   const std::string dollar = LogFileName("$" + std::string(ContentCode < 10 ? "0" : "") + std::to_string(ContentCode % 100));

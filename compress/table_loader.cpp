@@ -2,6 +2,7 @@
 
 #include "core/fatal.h"
 #include "messages/message_catalog.h"
+#include "messages/text_numbers.h"
 #include "platform/text_file.h"
 
 namespace qx::compress {
@@ -36,11 +37,11 @@ std::string TableErrorText(const TableResult& result, const std::string& dosPath
     case TableError::kNone:
       return "";
     case TableError::kCannotOpen:
-      return MessageText(301) + dosPath;
+      return MessageText(text::kMsgCodeTableMissing) + dosPath;
     case TableError::kTooShort:
-      return MessageText(302);
+      return MessageText(text::kMsgCodeTableShort);
     case TableError::kEmptyCode:
-      return MessageText(303) + std::to_string(result.line);
+      return MessageText(text::kMsgCodeTableEmptyCode) + std::to_string(result.line);
     case TableError::kNotPrefixFree:
       return dosPath + ": the codes in lines " + std::to_string(result.line) + " and " +
              std::to_string(result.otherLine) + " are not prefix-free";

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/fatal.h"
+#include "messages/text_numbers.h"
 
 namespace qx {
 namespace {
@@ -84,7 +85,7 @@ int MessageCatalog::Load() {
   messageTable_ = static_cast<std::uint16_t>(header[4] | header[5] << 8);
   dialogTable_ = static_cast<std::uint16_t>(header[6] | header[7] << 8);
 
-  SeekBlock(99);
+  SeekBlock(text::kBlockFixed);
   std::vector<std::string> texts(kBlock99Strings);
   for (std::string& text : texts) {
     if (!ReadCounted(&text)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "messages/message_catalog.h"
+#include "messages/text_numbers.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "screen/acoustic_signals.h"
@@ -132,7 +133,7 @@ void NoticeDisplay::LayoutPopup() {
 
   if (!popup_) {
     popup_ = std::make_unique<tk::FramedWindow>(tk_, kRegionId, r, tk::FrameStyle::kSingle,
-                                                catalog_.FixedText(kPopupTitleText));
+                                                catalog_.FixedText(text::kFixedPopupTitle));
     popup_->SetColours(Colour(kPopupFrame), Colour(kPopupTitle), Colour(kPopupText));
     popupView_ = std::make_unique<tk::ListView>(tk_, popup_->Key(), inner, 0);
     popupView_->SetColours(Colour(kPopupText), Colour(kPopupFrame));

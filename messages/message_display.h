@@ -36,8 +36,6 @@ class NoticeDisplay {
   static constexpr std::size_t kQueueLines = 20;
   // The bottom row while the message line is shown, and the popup.
   static constexpr std::uint8_t kRegionId = 1;
-  // Fixed text 6 of the language file is the popup's title.
-  static constexpr int kPopupTitleText = 6;
   // ScreenColours entries of the popup.
   static constexpr int kPopupFrame = 25, kPopupTitle = 26, kPopupText = 27;
   // A freshly shown message line starts from this many blanks, so that the

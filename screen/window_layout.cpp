@@ -4,6 +4,7 @@
 
 #include "channel/display_buffer.h"
 #include "messages/message_catalog.h"
+#include "messages/text_numbers.h"
 #include "platform/dos.h"
 #include "platform/heap.h"
 #include "screen/channel_bar.h"
@@ -424,7 +425,7 @@ void WindowLayout::WindowKey(int window, int k) {
     }
   }
   if (k == key::Ctrl('c') && code <= kLastPortCode) {
-    if (ask_ && ask_(kQuestionClearBuffer, {}) == kFirstAnswer && s.Buffer() != nullptr) {
+    if (ask_ && ask_(text::kQstClearBuffer, {}) == text::kAnswerFirst && s.Buffer() != nullptr) {
       contents_.Clear(*s.Buffer());
       RedrawAll();
     }
@@ -477,7 +478,7 @@ bool WindowLayout::InputAreaEditKey(int k) {
 }
 
 void WindowLayout::EditInputArea() {
-  SetHintText(qx::MessageText(kMessageInputAreaHint));
+  SetHintText(qx::MessageText(text::kMsgInputAreaEdit));
   RedrawAll();
   while (InputAreaEditKey(tk_.Input().GetKey())) {
   }

@@ -31,12 +31,6 @@ class ClockDisplay;
 class ScreenColours;
 class WindowContents;
 
-// Message numbers.
-constexpr int kQuestionClearBuffer = 3;
-constexpr int kMessageInputAreaHint = 34;
-// The answer code of a question's first button.
-constexpr int kFirstAnswer = 9;
-
 class WindowLayout {
  public:
   // Installs itself as the toolkit's owner map builder and full redraw.

@@ -6,6 +6,7 @@
 
 #include "core/fatal.h"
 #include "messages/message_catalog.h"
+#include "messages/text_numbers.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/text_file.h"
@@ -120,7 +121,7 @@ int KeyFile::TryOpenKeyFile(const std::string& dosPath) {
     if (keyIndex_.size() < static_cast<std::size_t>(kMaxIndex)) {
       keyIndex_.push_back(static_cast<int>(lines_.size()));
     } else if (strict_) {
-      Fatal(MessageText(316));
+      Fatal(MessageText(text::kMsgTooManyKeyLines));
     }
   }
   error = reader.Error();
@@ -157,7 +158,7 @@ int KeyFile::FindKey(std::string_view key) {
 std::string KeyFile::GetText(std::string_view key) {
   int number = FindKey(key);
   if (number < 0) {
-    if (strict_) Fatal(MessageText(307) + std::string(key));
+    if (strict_) Fatal(MessageText(text::kMsgMissingKey) + std::string(key));
     return std::string();
   }
   return lines_[static_cast<std::size_t>(number - 1)].substr(key.size() + 1);

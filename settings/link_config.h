@@ -55,6 +55,7 @@ struct ChannelConfig {
   bool nodeChannel = false;
   bool logOnConnect = false;
   std::uint8_t flags = 0;  // F1..F8, bit n-1 is flag n
+  int keyLine = 0;         // the key's line in the settings file, for its errors; 0 when not read from it
 
   bool operator==(const ChannelConfig&) const = default;
 };

@@ -3,6 +3,7 @@
 
 #include "core/fatal.h"
 #include "messages/message_catalog.h"
+#include "messages/text_numbers.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "settings/settings_file.h"
@@ -33,7 +34,7 @@ class StrictOff {
   bool was_;
 };
 
-[[noreturn]] void FatalAtLine(int message, int line) { Fatal(MessageText(message) + std::to_string(line)); }
+[[noreturn]] void FatalAtLine(text::Message message, int line) { Fatal(MessageText(message) + std::to_string(line)); }
 
 struct Reader {
   KeyFile& file;
@@ -102,7 +103,7 @@ void ReadPorts(Reader& r, std::string_view) {
       // A type that is no number at all is as wrong as one out of range; it
       // must not quietly become the emulator.
       std::int32_t type = 0;
-      if (!TryParseNumber(Word(words, 0), &type) || type < 0 || type > 4) FatalAtLine(305, line);
+      if (!TryParseNumber(Word(words, 0), &type) || type < 0 || type > 4) FatalAtLine(text::kMsgBadTncType, line);
       PortConfig port;
       port.number = static_cast<std::uint8_t>(n);
       port.type = static_cast<std::uint8_t>(type);
@@ -122,7 +123,7 @@ void ReadPorts(Reader& r, std::string_view) {
       }
     }
   }
-  if (r.config.ports.empty()) Fatal(MessageText(306));
+  if (r.config.ports.empty()) Fatal(MessageText(text::kMsgNoTncKey));
 }
 
 void ReadChannels(Reader& r, std::string_view) {
@@ -133,15 +134,17 @@ void ReadChannels(Reader& r, std::string_view) {
     for (int n = 1;; ++n) {
       std::string value = r.file.GetText(ChannelKey(n));
       if (value.empty()) break;
-      if (n > kMaxChannels) Fatal(MessageText(315));
+      if (n > kMaxChannels) Fatal(MessageText(text::kMsgTooManyChannels));
       const int line = r.file.LastFound();
       std::vector<std::string> words = SplitWords(value);
       ChannelConfig channel;
       channel.number = static_cast<std::uint8_t>(n);
+      channel.keyLine = line;
       // Checked before it is narrowed to a byte: port 257 is no port 1.
       const std::int32_t port = ParseNumber(Word(words, 0));
-      if (port == 0) FatalAtLine(312, line);
-      if (port < 0 || port > static_cast<std::int32_t>(r.config.ports.size())) FatalAtLine(313, line);
+      if (port == 0) FatalAtLine(text::kMsgChannelPortZero, line);
+      if (port < 0 || port > static_cast<std::int32_t>(r.config.ports.size()))
+        FatalAtLine(text::kMsgChannelPortTooHigh, line);
       channel.port = static_cast<std::uint8_t>(port);
       channel.tncChannel = static_cast<std::uint8_t>(ParseNumber(Word(words, 1)));
       channel.myCall = cp437::Cut(Word(words, 2), ChannelConfig::kCallWidth);
@@ -156,7 +159,7 @@ void ReadChannels(Reader& r, std::string_view) {
       if (r.builder) r.builder->BuildChannel(channel);
     }
   }
-  if (r.config.channels.empty()) Fatal(MessageText(300));
+  if (r.config.channels.empty()) Fatal(MessageText(text::kMsgNoChannelKey));
 }
 
 void ReadSizeSpy(Reader& r, std::string_view key) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "messages/message_catalog.h"
+#include "messages/text_numbers.h"
 #include "platform/serial.h"
 #include "tnc/host_mode.h"
 #include "tnc/link_hooks.h"
@@ -83,7 +84,7 @@ bool SynchronisePorts(PortTable& ports) {
     PortRecord& port = *ports.Port(n);
     WriteProgress(std::to_string(n) + ":");
     if (port.kind == kKindNone || !Synchronise(port)) {
-      LinkFatal(MessageText(kMessageLinkStartFailed));
+      LinkFatal(MessageText(text::kMsgSyncFailed));
       return false;
     }
     port.resyncEnabled = true;
@@ -96,7 +97,7 @@ bool SendStartParameters(PortTable& ports, const std::string& stationDirectory) 
     PortRecord& port = *ports.Port(n);
     WriteProgress(Padded(std::to_string(n) + ":" + port.startParameters + ".PAR", 11));
     if (!ParameterFileSend(stationDirectory, port.startParameters, 0, port)) {
-      LinkFatal(MessageText(kMessageNoStartParameters));
+      LinkFatal(MessageText(text::kMsgParameterFileMissing));
       return false;
     }
   }
@@ -108,7 +109,7 @@ bool ProbeChannels(const LinkStart& start) {
     if (probe.port == nullptr) continue;
     const Answer a = Command(*probe.port, probe.tncChannel, "@S");
     if (a.code == kAnswerError && a.text == "INVALID CHANNEL NUMBER") {
-      LinkFatal(MessageText(kMessageTooFewChannels) + std::to_string(probe.port->number));
+      LinkFatal(MessageText(text::kMsgTooFewTncChannels) + std::to_string(probe.port->number));
       return false;
     }
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "messages/message_catalog.h"
+#include "messages/text_numbers.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/text_file.h"
@@ -101,7 +102,7 @@ bool ParameterFileCreate(std::string_view directory, std::string_view name, std:
                          PortRecord& port) {
   const std::string path = ParameterFilePath(directory, name, "par");
   if (path.empty()) return false;
-  std::vector<std::string> lines{MessageText(kMessageParameterFileTitle)};
+  std::vector<std::string> lines{MessageText(text::kMsgParameterFileTitle)};
   for (const std::string& q : ParameterQueries()) {
     const Answer a = Command(port, tncChannel, q);
     if (a.code == kAnswerText) lines.push_back(cp437::Cut(q + "=" + a.text, 255));

@@ -12,9 +12,6 @@
 
 namespace qx::tnc {
 
-constexpr int kMessageParameterFileTitle = 21;
-constexpr int kMessageNoFrequencyList = 152;
-
 // "C:\QX" and "TNC2" give "C:\QX\TNC2.par"; empty when the base name could
 // name anything but a file in that directory.
 std::string ParameterFilePath(std::string_view directory, std::string_view baseName, std::string_view extension);

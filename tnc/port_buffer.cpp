@@ -4,6 +4,7 @@
 
 #include "channel/channel_services.h"
 #include "messages/message_catalog.h"
+#include "messages/text_numbers.h"
 #include "platform/cp437.h"
 #include "tnc/host_mode.h"
 
@@ -195,7 +196,7 @@ void PortBuffer::CloseMonitorLog() {
 PortBuffer::Title PortBuffer::MakeTitle() const {
   const PortRecord* p = Port();
   Title t;
-  t.text = Fill(TheCatalog().FormatText(kPortBufferTitle),
+  t.text = Fill(TheCatalog().FormatText(text::kFmtPortTitle),
                 myCall + "|" + remoteCall + "|" + std::to_string(port) + "|" + (p != nullptr ? p->name : "") + "|" +
                     std::to_string(LineCount()));
   t.log = logOpen;

@@ -13,8 +13,6 @@
 
 namespace qx::tnc {
 
-constexpr int kPortBufferTitle = 15;  // format text
-
 // Where the heard list, the spy and the timed texts plug in; each does
 // nothing until its part installs itself.
 class MonitorServices {

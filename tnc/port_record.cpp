@@ -4,6 +4,7 @@
 #include <string>
 
 #include "messages/message_catalog.h"
+#include "messages/text_numbers.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/serial.h"
@@ -52,7 +53,7 @@ void PortRecord::SendBytes(std::string_view bytes) {
 }
 
 void PortRecord::Resynchronise() {
-  const std::string text = Fill(MessageText(kMessageResyncing), name);
+  const std::string text = Fill(MessageText(text::kMsgSynchronising), name);
   ShowCentreBar(text);
   for (;;) {
     int k = 0;
@@ -73,7 +74,7 @@ void PortRecord::Resynchronise() {
       }
     }
     if (k >= 255) {
-      ShowCentreBar(MessageText(kMessageResyncRestart));
+      ShowCentreBar(MessageText(text::kMsgResynchronising));
       Drain();
       SendByte('\r');
       Drain();
@@ -82,7 +83,7 @@ void PortRecord::Resynchronise() {
       Drain();
       continue;
     }
-    ShowCentreBar(MessageText(kMessageResyncCheck));
+    ShowCentreBar(MessageText(text::kMsgSynchronised));
     SendCommand(*this, 0, "JHOST");
     Pause(100);
     static const std::uint8_t expected[4] = {0x00, 0x01, '1', 0x00};
@@ -202,7 +203,7 @@ std::unique_ptr<PortRecord> ConstructCom(int comNumber, const SerialLineConfig& 
   const std::int64_t deadline = NowMs() + kTestByteMs;
   while ((serial::PortStatus(comNumber) & serial::kTransmitEmpty) == 0 && NowMs() < deadline) serial::Sleep(10);
   if ((serial::PortStatus(comNumber) & serial::kTransmitEmpty) == 0) {
-    LinkFatal(MessageText(kMessageComSilent) + std::to_string(comNumber));
+    LinkFatal(MessageText(text::kMsgComPortSilent) + std::to_string(comNumber));
     return port;
   }
   port->kind = kKindCom;
@@ -217,7 +218,7 @@ std::unique_ptr<PortRecord> ConstructTfpcx(std::int32_t forcedInterrupt, std::un
     port->kind = kKindTfpcx;
     port->address = forcedInterrupt;
   } else if (forcedInterrupt == 0) {
-    LinkFatal(MessageText(kMessageNoDriver));
+    LinkFatal(MessageText(text::kMsgNoEmulatorDriver));
   } else {
     // Forced, but there is no driver to talk to: the start-up stops at 308.
     port->address = forcedInterrupt;

@@ -26,16 +26,6 @@ class TfpcxDriver {
   virtual void Write(std::uint8_t b) = 0;
 };
 
-// Message numbers of the link.
-constexpr int kMessageResyncing = 205;
-constexpr int kMessageResyncRestart = 206;
-constexpr int kMessageResyncCheck = 207;
-constexpr int kMessageLinkStartFailed = 308;
-constexpr int kMessageComSilent = 309;
-constexpr int kMessageNoDriver = 310;
-constexpr int kMessageNoStartParameters = 311;
-constexpr int kMessageTooFewChannels = 314;
-
 class PortRecord {
  public:
   static constexpr std::size_t kLinkTextWidth = 20;

@@ -1,6 +1,7 @@
 #include "users/user_database.h"
 
 #include "messages/message_catalog.h"
+#include "messages/text_numbers.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
@@ -89,7 +90,7 @@ void UserDatabase::LoadUser(std::string_view call, UserRecord& record) {
   if (!loaded) {
     const std::string file = call.empty() ? EmptyCallFileName() : TemplateFileName();
     if (!dos::FileExists(file) || keys.TryOpenKeyFile(file) != dos::kOk) {
-      showMessage_(call.empty() ? kMessageNoEmptyCallFile : kMessageNoTemplate, "");
+      showMessage_(call.empty() ? text::kMsgNoUserFile : text::kMsgNoUserTemplate, "");
     }
   }
 

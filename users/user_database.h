@@ -11,11 +11,6 @@
 
 namespace qx {
 
-// Messages shown when the file of the empty call (150) or the new-user
-// template (151) is missing.
-constexpr int kMessageNoEmptyCallFile = 150;
-constexpr int kMessageNoTemplate = 151;
-
 // The file of the empty call and the template for stations without a file.
 inline constexpr std::string_view kEmptyCallFile = "NOUSER.ini";
 inline constexpr std::string_view kTemplateFile = "newuse.ini";
@@ -55,7 +50,8 @@ class UserDatabase {
   // Loads the record for `call` from its user file, from the template when
   // the caller has none (unregistered := 1), or from the empty call's file
   // when `call` is empty. Fields that are not stored in the file keep their
-  // values; activity time := now.
+  // values; activity time := now. A missing template or empty-call file is
+  // told through the sink (text::kMsgNoUserTemplate, kMsgNoUserFile).
   void LoadUser(std::string_view call, UserRecord& record);
   // Writes the record's stored fields into the call's user file, keeping
   // every other line of it. Nothing for the empty call or an unregistered

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "messages/message_catalog.h"
+#include "messages/text_numbers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   qx::MessageCatalog catalog;
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     catalog.ReadHelp(n);
     catalog.ReadDialog(n);
   }
-  catalog.SeekBlock(98);
+  catalog.SeekBlock(qx::text::kBlockPickerLabels);
   for (int i = 0; i < 10; ++i) catalog.ReadString();
   return 0;
 }

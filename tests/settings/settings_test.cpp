@@ -153,8 +153,9 @@ TEST_F(SettingsTest, ReadsEveryKey) {
   EXPECT_EQ(config_.ports[1], (PortConfig{2, 1, "70cm", "START2", "STOP2", 0, "sim"}));
   ASSERT_EQ(config_.channels.size(), 2u);
   EXPECT_EQ(settings_.channelCount, 2);
-  EXPECT_EQ(config_.channels[0], (ChannelConfig{1, 1, 1, "DL1ABC", 500, 50, 128, true, false, 0x05}));
-  EXPECT_EQ(config_.channels[1], (ChannelConfig{2, 2, 2, "DL1ABC-1", 500, 50, 255, false, true, 0x80}));
+  // Each with the line of its key, which the channel table's errors name.
+  EXPECT_EQ(config_.channels[0], (ChannelConfig{1, 1, 1, "DL1ABC", 500, 50, 128, true, false, 0x05, 38}));
+  EXPECT_EQ(config_.channels[1], (ChannelConfig{2, 2, 2, "DL1ABC-1", 500, 50, 255, false, true, 0x80, 39}));
   EXPECT_EQ(config_.SizeSpy[0], 10);
   EXPECT_EQ(config_.SizeSpy[9], 20);
   EXPECT_EQ(config_.size_all, 200);
