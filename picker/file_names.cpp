@@ -130,10 +130,15 @@ int CopyFile(const std::string& sourcePath, const std::string& targetPath, bool 
   dos::File out;
   int rc = dos::kFileNotFound;
   if (append) {
+    // Only a missing target is created: one that is there but cannot be
+    // opened or wound to its end is never cut short.
     rc = out.Open(target, dos::OpenMode::kReadWrite);
-    if (rc == dos::kOk) rc = out.Seek(out.Size());
+    if (rc == dos::kOk && out.Seek(out.Size()) != dos::kOk) {
+      out.Close();
+      rc = dos::kAccessDenied;
+    }
   }
-  if (rc != dos::kOk) rc = out.Create(target);
+  if (rc == dos::kFileNotFound) rc = out.Create(target);
   if (rc != dos::kOk) {
     in.Close();
     return kCopyTargetError;
