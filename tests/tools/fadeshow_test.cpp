@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -124,6 +126,21 @@ class Tmux {
     }
     return false;
   }
+  // Waits until the pane's terminal holds unread input. send-keys returns
+  // before the server has written the keys to the pane.
+  bool WaitForQueuedInput(std::chrono::seconds limit) {
+    const int tty = open(Show("#{pane_tty}").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (tty < 0) return false;
+    bool queued = false;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!queued && std::chrono::steady_clock::now() < end) {
+      int count = 0;
+      queued = ioctl(tty, FIONREAD, &count) == 0 && count > 0;
+      if (!queued) std::this_thread::sleep_for(20ms);
+    }
+    close(tty);
+    return queued;
+  }
 
  private:
   std::string socket_;
@@ -212,9 +229,11 @@ std::string RunShowInTmux(const ShowCase& c) {
     pid_t pid = 0;
     pidFile >> pid;
     if (!check(pid > 0, "the show's process id")) return wrong;
-    // A key typed during the show stays queued across the signal too.
+    // A key typed during the show stays queued across the signal too. It
+    // must have reached the terminal before the signal: one that comes
+    // after the terminal mode is back is echoed like any other.
     tmux.Command({"send-keys", "-l", "x"});
-    std::this_thread::sleep_for(300ms);
+    if (!check(tmux.WaitForQueuedInput(30s), "the key reaches the show")) return wrong;
     kill(pid, SIGTERM);
   }
   if (!check(tmux.WaitFor("key=", 30s), "the shell goes on:\n" + tmux.Capture(false))) return wrong;
@@ -230,9 +249,11 @@ std::string RunShowInTmux(const ShowCase& c) {
   return wrong;
 }
 
-// On a loaded machine the pane has once in many runs shown a stray cell
-// after the show: a failed run prints what went wrong with the bytes the
-// pane got, and runs again once; the second run must hold.
+// On a loaded machine the pane once in many runs showed a stray cell after
+// the show: the key sent before the signal had not yet reached the pane and
+// was echoed after it (now waited for). Should a run still fail, it prints
+// what went wrong with the bytes the pane got and runs again once; the
+// second run must hold.
 TEST_P(FadeShowRun, GivesTheTerminalBack) {
   if (access("/usr/bin/tmux", X_OK) != 0) GTEST_SKIP() << "tmux is not installed";
   const std::string first = RunShowInTmux(GetParam());

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -153,6 +154,21 @@ TEST_F(SpkPlay, FullBufferIsPlayedFirst) {
   dir_.Write("spk/D.spk", big.substr(0, 12286));
   ASSERT_EQ(Play("125", "AD").status, 0);
   EXPECT_TRUE(HoldsRuns(Sounded(6), {Played("\xA1" + big.substr(0, 12286))}));
+}
+
+// What is no plain file is no sample: a FIFO would keep the player waiting
+// for a writer, a directory cannot be read. Their tokens are silent.
+TEST_F(SpkPlay, OnlyPlainFilesAreSamples) {
+  ASSERT_EQ(mkfifo((dir_.path() + "/spk/F.spk").c_str(), 0600), 0);
+  dir_.Write("spk/D.spk/inside", "x");
+  for (const std::string& prefix : {dir_.path() + "/spk/", std::string("C:\\SPK\\")}) {
+    const Result r = RunProgram("/usr/bin/timeout", {"20", ToolPath("spkplay"), prefix, "125", "x",
+                                                     "x", "FDA"},
+                                {{"QX_SPKPLAY_WAV", wav_}, {"QX_DRIVE_C", dir_.path()}});
+    EXPECT_EQ(r.status, 0) << prefix;
+    EXPECT_EQ(r.out, "\r\n") << prefix;
+    EXPECT_TRUE(HoldsRuns(Sounded(6), {Played("\xA1")})) << prefix;
+  }
 }
 
 TEST_F(SpkPlay, StationPathPrefix) {

@@ -4,6 +4,8 @@
 //
 // The sound goes to the machine's audio output; QX_SPKPLAY_WAV=FILE writes it
 // to a WAV file instead.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -22,8 +24,17 @@ bool IsDosPath(const std::string& path) {
          ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
 }
 
+// Only a plain file is a sample: opening a FIFO would wait for a writer
+// that never comes, and a device could be read without end.
+bool IsPlainFile(const std::string& name) {
+  if (IsDosPath(name)) return qx::dos::FileExists(name);
+  struct stat st {};
+  return stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::optional<std::int64_t> ReadSample(const std::string& name, std::size_t limit,
                                        std::vector<std::uint8_t>* buffer) {
+  if (!IsPlainFile(name)) return std::nullopt;
   qx::dos::File file;
   const int opened = IsDosPath(name) ? file.Open(name) : file.OpenHost(name);
   if (opened != qx::dos::kOk) return std::nullopt;
