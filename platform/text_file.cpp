@@ -51,7 +51,7 @@ bool TextReader::ReadLine(std::string* line, std::size_t maxLength, std::size_t 
   }
   if (Eof()) return false;
   for (std::size_t scanned = 0;; ++scanned) {
-    if (scanned >= scanLimit) return true;
+    if (scanned >= scanLimit && scanned > 0) return true;  // a line always moves on
     if (pos_ >= buffer_.size() && !Fill()) return error_ == 0;  // last line without an end
     const char c = buffer_[pos_++];
     if (c == '\n') return true;

@@ -83,8 +83,21 @@ bool ParameterFileReadBack(std::string_view directory, std::string_view name, st
   dos::SearchRec rec;
   if (dos::FindFirst(path, 0, &rec) == 0) target = std::string(directory) + "\\" + rec.name;
   dos::FindClose(&rec);
-  dos::DeleteFile(path);
-  return dos::RenameFile(temp, target) == 0;
+  // The old file goes aside first and comes back if the new one cannot
+  // take its name: it is never lost.
+  const std::string aside = ParameterFilePath(directory, name, "old");
+  dos::DeleteFile(aside);
+  if (dos::RenameFile(target, aside) != 0) {
+    dos::DeleteFile(temp);
+    return false;
+  }
+  if (dos::RenameFile(temp, target) != 0) {
+    dos::RenameFile(aside, target);
+    dos::DeleteFile(temp);
+    return false;
+  }
+  dos::DeleteFile(aside);
+  return true;
 }
 
 std::vector<std::string> ParameterQueries() {

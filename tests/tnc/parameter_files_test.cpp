@@ -72,6 +72,9 @@ TEST_F(ParameterFiles, ReadBackKeepsCommentsAndReplacesValues) {
   EXPECT_TRUE(ParameterFileReadBack("C:\\QX", "TNC", 0, *port_));
   EXPECT_EQ(Sent(), (std::vector<std::string>{"T", "F"}));
   EXPECT_EQ(Read("TNC.PAR"), "title\r\n# timers\r\nT=30\r\n\r\nF=4\r\n");
+  // Nothing of the exchange is left beside it.
+  EXPECT_FALSE(dos::FileExists("C:\\QX\\TNC.old"));
+  EXPECT_FALSE(dos::FileExists("C:\\QX\\TNC.tmp"));
 }
 
 TEST_F(ParameterFiles, CreateKeepsOnlyTextAnswers) {
