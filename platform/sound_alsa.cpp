@@ -2,6 +2,7 @@
 // without sound needs libasound. A worker thread does the blocking writes.
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -80,6 +81,7 @@ class AlsaSink : public SoundSink {
       stop_ = true;
     }
     wake_.notify_all();
+    room_.notify_all();
     worker_.join();
     alsa_->pcmDrop(pcm_);
     alsa_->pcmClose(pcm_);
@@ -90,7 +92,15 @@ class AlsaSink : public SoundSink {
 
   void PlayPcm(const std::int16_t* samples, std::size_t count, unsigned rate) override {
     if (samples == nullptr || count == 0 || rate == 0) return;
-    Push({Command::kPcm, 0, Resample(samples, count, rate)});
+    std::vector<std::int16_t> frames = Resample(samples, count, rate);
+    {
+      // A long sound is taken at the pace it plays: no more than a few
+      // seconds wait in memory.
+      std::unique_lock<std::mutex> lock(mutex_);
+      room_.wait(lock, [&] { return stop_ || broken_ || queuedFrames_ < kMaxQueuedFrames; });
+      queuedFrames_ += frames.size();
+    }
+    Push({Command::kPcm, 0, std::move(frames)});
   }
 
   void Drain() override {
@@ -155,8 +165,10 @@ class AlsaSink : public SoundSink {
           c = std::move(queue_.front());
           queue_.pop_front();
           have = true;
+          if (c.kind == Command::kPcm) queuedFrames_ -= std::min(queuedFrames_, c.samples.size());
         }
       }
+      room_.notify_all();
       if (!have) {
         const double step = static_cast<double>(tone) / kDeviceRate;
         for (auto& s : chunk) {
@@ -202,8 +214,11 @@ class AlsaSink : public SoundSink {
   }
 
   void MarkBroken() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    broken_ = true;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      broken_ = true;
+    }
+    room_.notify_all();
   }
 
   const Alsa* alsa_;
@@ -211,7 +226,10 @@ class AlsaSink : public SoundSink {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable done_;
+  std::condition_variable room_;
   std::deque<Command> queue_;
+  static constexpr std::size_t kMaxQueuedFrames = kDeviceRate * 2;
+  std::size_t queuedFrames_ = 0;
   std::uint64_t drainsAsked_ = 0;
   std::uint64_t drainsDone_ = 0;
   bool stop_ = false;
