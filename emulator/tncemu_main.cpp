@@ -56,17 +56,19 @@ std::string Resolved(const std::string& path) {
   return realpath(path.c_str(), buf) != nullptr ? std::string(buf) : std::string();
 }
 
-// A pseudo-terminal that hung up is gone for good: a new one with its
-// number belongs to another program, and must not be taken for the device.
-bool GoneForGood(const std::string& resolved, const std::string& hungUp) {
-  return resolved.empty() || (resolved == hungUp && resolved.rfind("/dev/pts/", 0) == 0);
-}
+// A pseudo-terminal named by its own path that hung up is gone for good:
+// a new one with its number belongs to another program (a shell's
+// terminal), which must never be taken for the device. Named by a link, it
+// is whatever the link's keeper points it at.
+bool IsPseudoTerminalPath(const std::string& path) { return path.rfind("/dev/pts/", 0) == 0; }
 
 void Usage() {
   std::fprintf(stderr,
                "usage: tncemu [--pty | --device DEV | --listen PORT] [--baud N] [--pace]\n"
                "              [--radio RADIO] [--channels N] [--call CALL]\n"
                "  --pty          serve on a new pseudo-terminal (default); its name is printed\n"
+               "  --link PATH    with --pty: also a symbolic link PATH to it, kept while it runs,\n"
+               "                 which a station can name as its device to find it again later\n"
                "  --device DEV   serve on a serial device (raw, 8N1, no flow control)\n"
                "  --listen PORT  serve one TCP client at a time on 127.0.0.1:PORT\n"
                "  --baud N       line speed of --device, and the pace of --pace (default 9600)\n"
@@ -100,7 +102,7 @@ struct Pace {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string mode = "pty", device, radioText = "sim";
+  std::string mode = "pty", device, radioText = "sim", linkPath;
   int port = 0, baud = 9600;
   bool pace = false;
   qx::emulator::TncConfig config;
@@ -116,6 +118,7 @@ int main(int argc, char** argv) {
     if (a == "--pty") mode = "pty";
     else if (a == "--device") mode = "device", device = next("--device");
     else if (a == "--listen") mode = "listen", port = std::atoi(next("--listen").c_str());
+    else if (a == "--link") linkPath = next("--link");
     else if (a == "--baud") baud = std::atoi(next("--baud").c_str());
     else if (a == "--pace") pace = true;
     else if (a == "--radio") radioText = next("--radio");
@@ -129,6 +132,10 @@ int main(int argc, char** argv) {
       Usage();
       return 2;
     }
+  }
+  if (!linkPath.empty() && mode != "pty") {
+    std::fprintf(stderr, "tncemu: --link goes with --pty\n");
+    return 2;
   }
   if (baud < 300 || baud > 1000000 || (mode == "listen" && (port < 1 || port > 65535)) ||
       config.channels < 1 || config.channels > 255) {
@@ -162,6 +169,13 @@ int main(int argc, char** argv) {
     // Holding the other side open keeps the line up while clients come and go.
     keepFd = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (keepFd >= 0) qx::platform::serial::MakeRawLine(keepFd, baud);
+    if (!linkPath.empty()) {
+      unlink(linkPath.c_str());  // a link of an earlier run
+      if (symlink(name, linkPath.c_str()) != 0) {
+        std::fprintf(stderr, "tncemu: cannot make the link %s: %s\n", linkPath.c_str(), std::strerror(errno));
+        return 1;
+      }
+    }
     std::printf("%s\n", name);
     std::fflush(stdout);
   } else if (mode == "device") {
@@ -187,7 +201,6 @@ int main(int argc, char** argv) {
   }
   if (hostFd >= 0) fcntl(hostFd, F_SETFL, fcntl(hostFd, F_GETFL) | O_NONBLOCK);
   std::int64_t reopenAt = -1;  // a device that hung up is looked for again then
-  std::string hungUp;          // where it was
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
@@ -208,7 +221,7 @@ int main(int argc, char** argv) {
     out.Refill(now);
     tnc.Service();
     if (mode == "device" && hostFd < 0 && now >= reopenAt) {
-      if (!GoneForGood(Resolved(device), hungUp)) hostFd = OpenDevice(device, baud);
+      if (!Resolved(device).empty()) hostFd = OpenDevice(device, baud);
       if (hostFd >= 0) {
         std::fprintf(stderr, "tncemu: %s is back\n", device.c_str());
         reopenAt = -1;
@@ -231,10 +244,12 @@ int main(int argc, char** argv) {
         } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
           // The client left, or the device hung up (a raw line reads 0 only
           // then): left open, it would wake every poll at once.
-          if (mode == "device") {
+          if (mode == "device" && IsPseudoTerminalPath(device)) {
+            std::fprintf(stderr, "tncemu: %s hung up; a pseudo-terminal does not come back\n", device.c_str());
+            gStop = 1;
+          } else if (mode == "device") {
             std::fprintf(stderr, "tncemu: %s hung up; looking for it again every second\n", device.c_str());
             reopenAt = now + kReopenMs;
-            hungUp = Resolved(device);
           }
           if (mode != "pty") {
             close(hostFd);
@@ -290,6 +305,9 @@ int main(int argc, char** argv) {
     for (int id : ids) poller.Remove(id);
   }
   gPoller = nullptr;
+  // The link goes with the line, unless another run has taken it over.
+  if (!linkPath.empty() && mode == "pty" && hostFd >= 0 && Resolved(linkPath) == Resolved(ptsname(hostFd)))
+    unlink(linkPath.c_str());
   if (hostFd >= 0) close(hostFd);
   if (keepFd >= 0) close(keepFd);
   if (listenFd >= 0) close(listenFd);

@@ -3,7 +3,11 @@
 // which runs whenever the station looks at a port and from the poller while
 // the station sleeps. A device that hangs up (a TNC emulator that ended, an
 // unplugged USB adapter) is closed and opened again by its path, so a TNC
-// that comes back is found by the host-mode resynchronisation.
+// that comes back is found by the host-mode resynchronisation. A
+// pseudo-terminal named by its own path is the exception: once it hangs up
+// it is gone for good, and its number soon belongs to another program (a
+// shell's terminal), which must never get the station's bytes. Named by a
+// link that its emulator keeps (tncemu --link), it is found again.
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -44,7 +48,11 @@ struct Port {
   bool quiet = false;
   // Bytes went to the device since it was last seen empty.
   bool deviceQueued = false;
+  // A pseudo-terminal named by its own path that hung up.
+  bool gone = false;
 };
+
+bool IsPseudoTerminalPath(const std::string& path) { return path.rfind("/dev/pts/", 0) == 0; }
 
 std::array<Port, kPorts + 1>& Ports() {
   static std::array<Port, kPorts + 1> ports = [] {
@@ -121,6 +129,7 @@ bool OpenDevice(Port& p) {
 void LoseDevice(Port& p) {
   CloseDevice(p);
   p.reopenAt = NowMs() + kReopenIntervalMs;
+  p.gone = IsPseudoTerminalPath(p.device);
   p.deviceQueued = false;
   // What was on its way to the lost device is lost with it; a device found
   // again later must not get the rest of a frame.
@@ -131,8 +140,11 @@ void LoseDevice(Port& p) {
 void Pump(Port& p) {
   if (!p.open) return;
   if (p.fd < 0) {
-    if (NowMs() < p.reopenAt || !OpenDevice(p)) {
-      p.reopenAt = std::max(p.reopenAt, NowMs() + kReopenIntervalMs);
+    const bool due = !p.gone && NowMs() >= p.reopenAt;
+    if (!due || !OpenDevice(p)) {
+      // The next look comes an interval after a failed one, however often
+      // the port is pumped meanwhile.
+      if (due) p.reopenAt = NowMs() + kReopenIntervalMs;
       // Nothing listens: what is sent goes nowhere, as on an unplugged line.
       p.transmit->Clear(p.status);
       p.status = static_cast<std::uint8_t>(p.status & ~kTransmitDropped);
@@ -227,6 +239,7 @@ bool OpenPort(int port, std::uint16_t receiveSize, std::uint16_t transmitSize) {
   p.transmit.emplace(transmitSize, kTransmitEmpty, kTransmitFull);
   p.status = kReceiveEmpty | kTransmitEmpty;
   p.lineSet = false;
+  p.gone = false;
   if (!OpenDevice(p)) {
     p.receive.reset();
     p.transmit.reset();

@@ -150,7 +150,9 @@ class TncemuTest : public ::testing::Test {
     int out[2];
     ASSERT_EQ(pipe(out), 0);
     std::string radio = "sim " + stations;
-    pid_ = Spawn({"--pty", "--radio", radio, "--call", "DL1ABC", "--channels", "4"}, out);
+    // The host side goes through the link tncemu keeps to its line.
+    link_ = (dir_ / "tnc").string();
+    pid_ = Spawn({"--pty", "--link", link_, "--radio", radio, "--call", "DL1ABC", "--channels", "4"}, out);
     ASSERT_GT(pid_, 0) << "cannot start " << QX_TNCEMU_PATH;
 
     // The first line it prints is the pseudo-terminal's name.
@@ -166,8 +168,9 @@ class TncemuTest : public ::testing::Test {
     close(out[0]);
     name.pop_back();
     ASSERT_EQ(name.rfind("/dev/", 0), 0u) << name;
+    ASSERT_EQ(std::filesystem::read_symlink(link_).string(), name);
     // Not blocking: a read after poll must never hang the test.
-    fd_ = open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    fd_ = open(link_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(fd_, 0) << name;
     termios t{};
     tcgetattr(fd_, &t);
@@ -182,6 +185,7 @@ class TncemuTest : public ::testing::Test {
       int status = 0;
       waitpid(pid_, &status, 0);
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "tncemu did not end cleanly";
+      EXPECT_FALSE(std::filesystem::is_symlink(link_)) << "the link outlives its line";
     }
     std::filesystem::remove_all(dir_);
   }
@@ -219,6 +223,7 @@ class TncemuTest : public ::testing::Test {
   }
 
   std::filesystem::path dir_;
+  std::string link_;
   pid_t pid_ = -1;
   int fd_ = -1;
   Bytes pending_;

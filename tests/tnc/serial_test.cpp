@@ -154,6 +154,39 @@ TEST_F(SerialPty, WaitsSleepInPoll) {
   if (keep >= 0) close(keep);
 }
 
+// A device named by a link comes back when the link points at a line
+// again, however often the port is looked at meanwhile.
+TEST_F(SerialPty, ALinkedDeviceThatHungUpIsFoundAgain) {
+  const std::string link = "/tmp/qx_serial_" + std::to_string(getpid());
+  unlink(link.c_str());
+  ASSERT_EQ(symlink(ptsname(master_), link.c_str()), 0);
+  SetDevice(2, link);
+  ASSERT_TRUE(OpenPort(2, 64, 64));
+  SetLine(2, 115200, 8, 'N', 1);
+  // The next line exists before the old one goes, so its number differs.
+  const int next = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(next, 0);
+  ASSERT_EQ(grantpt(next), 0);
+  ASSERT_EQ(unlockpt(next), 0);
+  unlink(link.c_str());
+  close(master_);
+  master_ = next;
+  for (int i = 0; i < 20; ++i) EXPECT_FALSE(WaitReceived(2, 20));  // lost; looked for every 20 ms
+  ASSERT_EQ(symlink(ptsname(master_), link.c_str()), 0);
+  // Written every 20 ms: the port is pumped far more often than it looks
+  // for its device.
+  bool back = false;
+  for (int i = 0; i < 100 && !back; ++i) {
+    WriteByte(2, 'q');
+    WaitTransmitted(2);
+    pollfd p{master_, POLLIN, 0};
+    char c = 0;
+    back = poll(&p, 1, 20) > 0 && read(master_, &c, 1) == 1 && c == 'q';
+  }
+  EXPECT_TRUE(back) << "the device was not opened again";
+  unlink(link.c_str());
+}
+
 TEST(Serial, ClosedOrUnknownPortsDoNothing) {
   for (int port : {0, 3, 5, -1}) {
     EXPECT_EQ(ReadByte(port), 0);
