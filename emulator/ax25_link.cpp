@@ -176,11 +176,7 @@ void Ax25Link::HandleInformation(const Ax25Frame& f) {
   if (f.Ns() == vr_) {
     vr_ = (vr_ + 1) & 7;
     rejectSent_ = false;
-    if (hooks_.received) hooks_.received(f.info);
-    if (state_ != State::kConnected) return;  // the data ended the link
-    if (f.PollFinal()) {
-      SendS(ownBusy_ ? FrameType::kRNR : FrameType::kRR, false, true);
-    } else {
+    if (!f.PollFinal()) {
       if (!ackPending_) {
         ackPending_ = true;
         t2_ = NowMs() + std::max(0, params_->t2Centis) * 10LL;
@@ -191,6 +187,12 @@ void Ax25Link::HandleInformation(const Ax25Frame& f) {
       std::int64_t next = hooks_.frameAirTime ? hooks_.frameAirTime(f.info.size() + 18) * 5 / 4 : 0;
       if (next > 0) t2_ = std::max(t2_, NowMs() + next);
     }
+    // The acknowledgement is due before the data goes up: a host that is
+    // now full sends RNR from here, which acknowledges this frame too, and
+    // the RNR that T2 would add is not sent again.
+    if (hooks_.received) hooks_.received(f.info);
+    if (state_ != State::kConnected) return;  // the data ended the link
+    if (f.PollFinal()) SendS(ownBusy_ ? FrameType::kRNR : FrameType::kRR, false, true);
   } else if (!rejectSent_) {
     rejectSent_ = true;
     SendS(FrameType::kREJ, false, f.PollFinal());
@@ -248,7 +250,8 @@ void Ax25Link::Receive(const Ax25Frame& f) {
         Pump();
       } else if (type == FrameType::kDM) {
         Drop(reestablish_ ? LinkEvent::kDisconnected : LinkEvent::kBusy);
-      } else if (type == FrameType::kDISC) {
+      } else if (type == FrameType::kDISC || type == FrameType::kSABME) {
+        // A version 2.2 call crossing ours: DM makes it call again with SABM.
         SendU(FrameType::kDM, false, f.PollFinal());
       }
       return;
@@ -279,6 +282,12 @@ void Ax25Link::Receive(const Ax25Frame& f) {
       if (ownBusy_) SendS(FrameType::kRNR, false, false);  // still no room
       if (hooks_.event) hooks_.event(LinkEvent::kReset);
       Pump();
+      return;
+    case FrameType::kSABME:
+      // The peer lost the link and calls again in version 2.2: refused as
+      // on a free channel, so it falls back to SABM at once and the link is
+      // reset, instead of waiting for its SABME retries to run out.
+      SendU(FrameType::kDM, false, f.PollFinal());
       return;
     case FrameType::kDISC:
       SendU(FrameType::kUA, false, f.PollFinal());

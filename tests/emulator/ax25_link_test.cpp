@@ -255,6 +255,47 @@ TEST_F(LinkTest, SabmeIsRefusedWithDmAndTheSabmThatFollowsConnects) {
   EXPECT_TRUE(a.HasStatus("(1) CONNECTED to DL9NEW"));
 }
 
+// A version 2.2 peer that lost the link calls again with SABME, or calls
+// while this side is calling it: DM there too, and its SABM that follows
+// resets or sets up the link at once.
+TEST_F(LinkTest, SabmeToABusyChannelIsRefusedWithDmAndTheSabmThatFollowsIsTaken) {
+  struct Case {
+    const char* name;
+    bool running;  // the link is up (else this side is calling the peer)
+    const char* after;
+  };
+  for (const Case& c : {Case{"running link", true, "(1) LINK RESET fm DL9NEW"},
+                        Case{"crossing call", false, "(1) CONNECTED to DL9NEW"}}) {
+    SCOPED_TRACE(c.name);
+    stations_.clear();
+    heard_.clear();
+    Station& a = Add("DL1AAA");
+    Ax25Frame call;
+    ParseCall("DL1AAA", &call.destination);
+    ParseCall("DL9NEW", &call.source);
+    call.SetCommand(true);
+    call.control = ControlU(FrameType::kSABM, true);
+    if (c.running) {
+      sniffer_->Transmit(EncodeFrame(call));
+      ASSERT_TRUE(RunUntil([&] { return a.HasStatus("(1) CONNECTED to DL9NEW"); }, 3000));
+    } else {
+      ASSERT_EQ(a.host->Command(1, "C DL9NEW").code, 0);
+      Run(200);
+    }
+    a.status.clear();
+    heard_.clear();
+    call.control = ControlU(FrameType::kSABME, true);
+    sniffer_->Transmit(EncodeFrame(call));
+    ASSERT_TRUE(RunUntil([&] { return Count(FrameType::kDM) > 0; }, 3000));
+    EXPECT_TRUE(heard_.back().PollFinal());
+    EXPECT_TRUE(a.status.empty());
+    call.control = ControlU(FrameType::kSABM, true);
+    sniffer_->Transmit(EncodeFrame(call));
+    ASSERT_TRUE(RunUntil([&] { return a.HasStatus(c.after); }, 3000));
+    EXPECT_EQ(a.host->Command(1, "@S").text, "4");
+  }
+}
+
 TEST_F(LinkTest, DigipeatedConnection) {
   Station& a = Add("DL1AAA");
   Station& b = Add("DL2BBB");
@@ -321,7 +362,13 @@ TEST_F(LinkTest, UnfetchedDataMakesTheReceiverBusy) {
   }
   Run(20000, false);  // nobody fetches at B
   EXPECT_EQ(b.host->Command(1, "@S").text, "7");
-  EXPECT_EQ(Count(FrameType::kRNR) > 0, true);
+  // B says it once: the RNR acknowledges the frame that filled it, so the
+  // acknowledgement T2 had planned for that frame is not sent on top.
+  int unasked = 0;
+  for (const Ax25Frame& f : heard_) {
+    if (f.source.call == "DL2BBB" && f.Type() == FrameType::kRNR && !f.PollFinal()) ++unasked;
+  }
+  EXPECT_EQ(unasked, 1);
   ASSERT_TRUE(RunUntil([&] { return b.data[1].size() == sent.size(); }, 60000));
   EXPECT_EQ(b.data[1], sent);
 }

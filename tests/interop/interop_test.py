@@ -266,11 +266,20 @@ class Rig:
             if time.monotonic() > deadline:
                 raise Failure('the modem ports %s are in use by another program' % (PAIR_PORTS,))
             time.sleep(0.5)
+        for name in ('a.out', 'b.out'):   # a previous run's logs must not count
+            try:
+                os.remove(os.path.join(self.pair_dir, name))
+            except OSError:
+                pass
         r = self.pair('start')
-        if r.count('Ready to accept') != 4:
-            if not have_direwolf():
-                raise Skip()
-            raise Failure('the direwolf pair did not start:\n' + r + self.modem_logs())
+        if not have_direwolf():
+            raise Skip()
+        # The script gives the modems five seconds; a loaded machine may need more.
+        deadline = time.monotonic() + 30
+        while self.modem_text().count('Ready to accept') < 4:
+            if time.monotonic() > deadline:
+                raise Failure('the direwolf pair did not start:\n' + r + self.modem_logs())
+            time.sleep(0.2)
         self.tncemu = subprocess.Popen([self.args.tncemu, '--pty', '--radio', 'kiss-tcp 127.0.0.1:%d' % KISS_A],
                                        stdout=subprocess.PIPE, stderr=open(os.path.join(self.args.work, 'tncemu.err'), 'w'),
                                        text=True)
@@ -291,6 +300,16 @@ class Rig:
             if time.monotonic() > deadline:
                 raise Failure('tncemu did not connect to modem A')
             time.sleep(0.1)
+
+    def modem_text(self):
+        out = ''
+        for name in ('a.out', 'b.out'):
+            try:
+                with open(os.path.join(self.pair_dir, name), errors='replace') as f:
+                    out += f.read()
+            except OSError:
+                pass
+        return out
 
     def kiss_clients(self):
         with open(os.path.join(self.pair_dir, 'a.out'), errors='replace') as f:
@@ -516,12 +535,45 @@ def case_unproto(rig):
             raise Failure('digipeaters marked repeated in %r' % ui)
 
 
+def case_busy(rig):
+    """A host that stops fetching: the emulator sends RNR once, the far side holds its data until RR."""
+    h, far = rig.host, rig.far
+    far.send('k')
+    connect_from_far(rig)
+    status_line(rig, 1, r'CONNECTED to', 30)
+    # Short lines, one I frame each: 48 unfetched frames make the channel busy.
+    lines = [b'busy line %02d\r' % i for i in range(56)]
+    for line in lines:
+        far.send('D', FAR, EMU, line, pid=0xF0)
+    deadline = time.monotonic() + 120
+    while h.command(1, '@S', 1)[2] != b'7':     # own busy; channel 1 is not fetched meanwhile
+        if time.monotonic() > deadline:
+            raise Failure('the channel never became busy')
+        h.poll(())
+        far.pump(0.3)
+    # Busy for longer than the far side's T1 and the emulator's T2: it polls, and gets RNR again.
+    hold = time.monotonic() + 8
+    while time.monotonic() < hold:
+        h.poll(())
+        far.pump(0.3)
+    expect_host_data(rig, 1, b''.join(lines), 90)
+    a = h.command(1, '@S', 1)
+    if a[2] != b'4':
+        raise Failure('link state %r once the data is fetched' % a[2])
+    sent = [ui for ui in (decode_ax25(f[3][1:]) for f in far.of('K')) if ui and ui['src'] == EMU]
+    unasked_rnr = [ui for ui in sent if ui['ctl'] & 0x1F == 0x05]
+    if len(unasked_rnr) != 1:
+        raise Failure('%d RNR frames without a poll, wanted one' % len(unasked_rnr))
+    if not any(ui['ctl'] & 0x1F == 0x01 for ui in sent[sent.index(unasked_rnr[0]):]):
+        raise Failure('no RR after the RNR')
+
+
 def decode_ax25(b):
     def call(a):
         c = bytes(x >> 1 for x in a[:6]).decode('latin-1').strip()
         ssid = (a[6] >> 1) & 15
         return c + ('-%d' % ssid if ssid else '')
-    if len(b) < 16:
+    if len(b) < 15:
         return None
     out = {'dst': call(b[0:7]), 'src': call(b[7:14]), 'via': [], 'repeated': []}
     pos, last = 14, b[13] & 1
@@ -530,13 +582,15 @@ def decode_ax25(b):
         out['repeated'].append(bool(b[pos + 6] & 0x80))
         last = b[pos + 6] & 1
         pos += 7
-    if pos + 2 > len(b):
+    if pos + 1 > len(b):
         return None
-    out['ctl'], out['pid'], out['info'] = b[pos], b[pos + 1], b[pos + 2:]
+    # S and most U frames end with the control field.
+    out['ctl'], out['pid'], out['info'] = b[pos], (b[pos + 1] if pos + 1 < len(b) else None), b[pos + 2:]
     return out
 
 
-CASES = {'outgoing': case_outgoing, 'incoming': case_incoming, 'monitor': case_monitor, 'unproto': case_unproto}
+CASES = {'outgoing': case_outgoing, 'incoming': case_incoming, 'monitor': case_monitor, 'unproto': case_unproto,
+         'busy': case_busy}
 
 
 def main():
