@@ -39,7 +39,9 @@ int StationRun::Shutdown(int exitCode) {
   progress_.ShowBox(StationPath(kStopBox), kStopBox);
   SetExitReport(ExitReport::kPlain);
   tk_.Flush();
-  // 4: the layout.
+  // 4: the layout, under the name the layout dialog may have given it; the
+  // settings name it, so the next start loads this one.
+  s.layoutName = st.layouts->Name();
   progress_.Write(s.layoutName + ".SCR");
   progress_.succeeded = st.layouts->SaveLayout();
   progress_.ProgressStep();

@@ -161,6 +161,8 @@ class LayoutDialogRun {
     // A name longer than a layout name is not that file, so the layout of
     // the cut name keeps its backup.
     const bool prepared = cp437::UpCase(layouts_.FilePath()) == cp437::UpCase(name);
+    // The empty file the dialog made under the long name holds no layout.
+    if (!prepared && SizeOfFile(name) == 0) DeleteFile(name);
     if (!layouts_.SaveLayout(!prepared)) Ask(layouts_.Tk(), catalog_, text::kQstCannotCreate, layouts_.FilePath());
   }
 

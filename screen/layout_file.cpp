@@ -48,7 +48,9 @@ std::string EncodeLayout(const StoredLayout& l) {
 }
 
 bool DecodeLayout(std::string_view bytes, StoredLayout* out) {
-  if (bytes.size() < kLayoutFileSize) return false;
+  // Every layout begins with the blank of its description: any other file
+  // (a settings file chosen by mistake) would paint the screen with its text.
+  if (bytes.size() < kLayoutFileSize || bytes[0] != ' ') return false;
   auto at = [&bytes](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
   StoredLayout l;
   l.description = std::string(bytes.substr(1, kLayoutDescriptionWidth));
@@ -81,7 +83,8 @@ LayoutRead ReadLayoutFile(const std::string& dosPath, StoredLayout* out) {
   std::size_t got = 0;
   if (f.Read(bytes.data(), bytes.size(), &got) != dos::kOk) return LayoutRead::kReadError;
   bytes.resize(got);
-  return DecodeLayout(bytes, out) ? LayoutRead::kRead : LayoutRead::kShort;
+  if (got < kLayoutFileSize) return LayoutRead::kShort;
+  return DecodeLayout(bytes, out) ? LayoutRead::kRead : LayoutRead::kNotLayout;
 }
 
 bool WriteLayoutFile(const std::string& dosPath, const StoredLayout& layout, bool keepBackup) {

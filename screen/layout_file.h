@@ -28,11 +28,12 @@ struct StoredLayout {
 
 // The 123 bytes of a layout; the description is padded (or cut) to 40.
 std::string EncodeLayout(const StoredLayout& layout);
-// False (and `out` untouched) when fewer than 123 bytes are given; bytes
-// beyond them are ignored.
+// False (and `out` untouched) when fewer than 123 bytes are given or the
+// first is not the blank every layout begins with; bytes beyond them are
+// ignored.
 bool DecodeLayout(std::string_view bytes, StoredLayout* out);
 
-enum class LayoutRead { kRead, kMissing, kShort, kReadError };
+enum class LayoutRead { kRead, kMissing, kShort, kReadError, kNotLayout };
 
 // Reads the layout file at the DOS path.
 LayoutRead ReadLayoutFile(const std::string& dosPath, StoredLayout* out);

@@ -73,6 +73,8 @@ std::string LayoutErrorText(LayoutRead result, const std::string& path) {
       return "Runtime error 100: layout file " + path + " is shorter than " + std::to_string(kLayoutFileSize) +
              " bytes";
     case LayoutRead::kReadError: return "Runtime error 100: layout file " + path + " cannot be read";
+    case LayoutRead::kNotLayout:
+      return "Runtime error 100: " + path + " is no layout file (it does not begin with a blank)";
     case LayoutRead::kRead: break;
   }
   return {};

@@ -151,13 +151,41 @@ void TerminalBackend::CheckSize() {
   if (tooSmall_) ShowTooSmall();
 }
 
-void TerminalBackend::ShowTooSmall() {
+std::vector<std::string> TooSmallNote(int columns, int rows) {
   char note[160];
   std::snprintf(note, sizeof note, "QX needs a terminal of at least %d columns and %d rows; this one has %d x %d.",
-                kColumns, kMinRows, termCols_, termRows_);
+                kColumns, kMinRows, columns, rows);
+  // The last column is left free: a write there may scroll some terminals.
+  const std::size_t width = static_cast<std::size_t>(std::max(1, columns - 1));
+  std::vector<std::string> lines;
+  std::string line;
+  const std::string text = note;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(at, end - at);
+    at = end + 1;
+    while (word.size() > width) {  // a word wider than the terminal is broken
+      if (!line.empty()) lines.push_back(std::move(line)), line.clear();
+      lines.push_back(word.substr(0, width));
+      word.erase(0, width);
+    }
+    if (!line.empty() && line.size() + 1 + word.size() > width) lines.push_back(std::move(line)), line.clear();
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+void TerminalBackend::ShowTooSmall() {
+  const std::vector<std::string> lines = TooSmallNote(termCols_, termRows_);
   attrset(A_NORMAL);
   erase();
-  mvaddnstr(std::max(0, termRows_ / 2), 0, note, std::max(0, termCols_ - 1));
+  const int top = std::max(0, (termRows_ - static_cast<int>(lines.size())) / 2);
+  for (int i = 0; i < static_cast<int>(lines.size()) && top + i < termRows_; ++i)
+    mvaddnstr(top + i, 0, lines[static_cast<std::size_t>(i)].c_str(), std::max(0, termCols_ - 1));
   refresh();
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "toolkit/backend.h"
 #include "toolkit/cell.h"
@@ -20,6 +21,10 @@ class Poller;
 }
 
 namespace qx::tk {
+
+// The note a terminal of `columns` x `rows` shows when it is too small,
+// broken between words into lines that fit its width.
+std::vector<std::string> TooSmallNote(int columns, int rows);
 
 class TerminalBackend : public Backend, private ByteSource {
  public:

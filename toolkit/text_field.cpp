@@ -24,15 +24,23 @@ void TextField::SetValue(std::string v) {
 void TextField::Draw(Dialog& d, bool focused) {
   TextScreen& s = d.Screen();
   DrawHot(s, d.X(column_), d.Y(row_), label_, d.Colour(kDialogBody), d.Colour(kDialogHot));
-  cursor_ = std::clamp(cursor_, 0, static_cast<int>(value_.size()));
+  const int len = static_cast<int>(value_.size());
+  cursor_ = std::clamp(cursor_, 0, len);
   if (cursor_ < offset_) offset_ = cursor_;
-  if (cursor_ >= offset_ + width_) offset_ = cursor_ - width_ + 1;
-  std::string shown = value_.substr(std::min(static_cast<std::size_t>(offset_), value_.size()),
-                                    static_cast<std::size_t>(width_));
+  // The cursor at the end may stand just right of the field, so a value
+  // that fills the field is shown whole instead of losing its first
+  // character to the cursor.
+  if (cursor_ < len && cursor_ >= offset_ + width_) offset_ = cursor_ - width_ + 1;
+  if (cursor_ == len && cursor_ > offset_ + width_) offset_ = cursor_ - width_;
+  offset_ = std::min(offset_, std::max(0, len - width_));
+  // A field without the focus shows the start of its value.
+  if (!focused) offset_ = 0;
+  const int from = offset_;
+  std::string shown = value_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(width_));
   shown.resize(static_cast<std::size_t>(width_), ' ');
   s.Write(FieldX(d), d.Y(row_), shown, d.Colour(focused ? kFieldFocused : kField));
   if (focused) {
-    s.SetCursor(FieldX(d) + cursor_ - offset_, d.Y(row_));
+    s.SetCursor(FieldX(d) + cursor_ - from, d.Y(row_));
     s.ShowCursor(true);
   }
 }

@@ -1,4 +1,5 @@
 #include "layouts_fixture.h"
+#include "picker/file_names.h"
 #include "picker/picker_setup.h"
 #include "screen/layout_dialog.h"
 #include "screen/layout_file.h"
@@ -176,6 +177,7 @@ TEST_F(LayoutDialogTest, ANameLongerThanALayoutNameDoesNotOverwriteTheShortOneWi
   EXPECT_EQ(layouts.Name(), "EVENINGL") << "a layout name has eight characters";
   EXPECT_EQ(Get("QX/EVENINGL.scr").size(), kLayoutFileSize);
   EXPECT_EQ(Get("QX/EVENINGL.bak"), previous) << "the layout of that name is kept as backup";
+  EXPECT_FALSE(FileExists("C:\\QX\\EVENINGLONG.SCR")) << "no empty file is left under the long name";
 }
 
 }  // namespace

@@ -77,6 +77,13 @@ TEST(LayoutFileTest, AShortBufferIsRefusedAndLeavesTheLayoutAlone) {
     EXPECT_EQ(out.description, "untouched");
   }
   EXPECT_TRUE(DecodeLayout(b + "trailing", &out)) << "bytes after the layout are not its business";
+  // A file of the right size that is no layout (a settings file chosen in
+  // the dialog) is refused too.
+  std::string text = b;
+  text[0] = '#';
+  out.description = "untouched";
+  EXPECT_FALSE(DecodeLayout(text, &out));
+  EXPECT_EQ(out.description, "untouched");
 }
 
 TEST(LayoutFileTest, BackupNamesReplaceTheExtension) {
@@ -136,6 +143,10 @@ TEST_F(LayoutStoreTest, AMissingOrShortFileChangesNothing) {
   EXPECT_EQ(v.windows, before.windows);
   EXPECT_EQ(colours.Entries(), colourBefore);
   EXPECT_NE(LayoutErrorText(LayoutRead::kShort, "C:\\QX\\QX.scr").find("C:\\QX\\QX.scr"), std::string::npos);
+  Put("QX/QX.scr", std::string(200, '#'));
+  EXPECT_EQ(layouts.LoadLayout(&v), LayoutRead::kNotLayout);
+  EXPECT_EQ(colours.Entries(), colourBefore);
+  EXPECT_NE(LayoutErrorText(LayoutRead::kNotLayout, "C:\\QX\\QX.scr").find("no layout file"), std::string::npos);
 }
 
 TEST(LayoutFitTest, AFiftyRowLayoutOnATwentyFiveRowTerminalGetsTheGeometryOfTheseRows) {

@@ -116,6 +116,31 @@ TEST_F(ComponentTest, DialogFieldsEditAndKeepLimits) {
   EXPECT_TRUE(tk.Regions().Nodes().empty());
 }
 
+// A value as long as its field, or longer, is shown from its start while
+// the field has no focus; with the focus a full field stays whole with the
+// cursor just after it.
+TEST_F(ComponentTest, FieldsShowTheStartOfTheirValue) {
+  Dialog d(tk, 30, {5, 5, 60, 20}, "Fields");
+  auto& hour = d.Add<NumberField>(2, 1, 2, 0, 23, "Hour: ");
+  auto& descr = d.Add<TextField>(2, 2, 8, 40, "Descr: ");
+  d.Add<Button>(2, 10, " ~OK ", 0, 9);
+  hour.SetNumber(22);
+  descr.SetValue("Default layout, 50 rows");
+  d.Open();
+  d.Draw();
+  EXPECT_NE(Find("Hour: 22").first, 0);
+  EXPECT_NE(Find("Descr: Default ").first, 0);
+  // The focus on the number field: both digits stay, the cursor after them.
+  tk.Input().SetIdle([&] {
+    EXPECT_NE(Find("Hour: 22").first, 0);
+    EXPECT_EQ(tk.Screen().CursorX(), Find("Hour: 22").first + 8);
+    tk.Input().Push(key::kEsc);
+    return false;
+  });
+  d.Run();
+  d.Close();
+}
+
 TEST_F(ComponentTest, NumberFieldsBelowTheLowestAndNegativeLimits) {
   NumberField a(1, 1, 4, 10, 20, "");
   a.SetValue("3");

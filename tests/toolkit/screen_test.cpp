@@ -1,11 +1,33 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "toolkit/framed_window.h"
+#include "toolkit/terminal_backend.h"
 #include "toolkit/text_screen.h"
 #include "toolkit_fixture.h"
 
 namespace qx::tk {
 namespace {
+
+// The note of a terminal that is too small is told whole, broken between
+// words, however narrow the terminal.
+TEST(TerminalNote, TooSmallNoteFitsTheWidth) {
+  for (int columns : {79, 70, 40, 12, 2}) {
+    const std::vector<std::string> lines = TooSmallNote(columns, 20);
+    std::string joined;
+    for (const std::string& l : lines) {
+      EXPECT_LE(static_cast<int>(l.size()), std::max(1, columns - 1)) << columns << ": " << l;
+      joined += l;
+    }
+    joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
+    EXPECT_EQ(joined, "QXneedsaterminalofatleast80columnsand25rows;thisonehas" + std::to_string(columns) + "x20.")
+        << columns;
+  }
+  EXPECT_EQ(TooSmallNote(70, 20).back(), "70 x 20.");
+}
 
 TEST(TextScreen, WritesLeaveOutCellsOwnedByElementsInFront) {
   TextScreen s;
