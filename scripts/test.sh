@@ -11,7 +11,10 @@ jobs=$(nproc)
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc -DQX_SANITIZE=ON -DQX_WERROR=ON
 cmake --build build-test -j "$jobs"
-ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 600
+ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 600 -LE interop
+# The real radio path runs at its real rate, alone, so that a loaded
+# machine does not stretch its timing.
+ctest --test-dir build-test --output-on-failure --timeout 600 -L interop
 
 # The optimised build the run command makes must be warning-free too (g++
 # warns about some things only when it optimises).
