@@ -4,39 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "fuzz/support/temp_drive.h"
 #include "settings/key_file.h"
 
-namespace {
-
-// Never destroyed, so the clean-up at exit still finds it.
-const std::filesystem::path& Root() {
-  static const std::filesystem::path* root = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qx-fuzz-key-XXXXXX").string();
-    auto* dir = new std::filesystem::path(mkdtemp(pattern.data()));
-    qx::dos::MapDrive('C', dir->string());
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(Root(), ignored);
-    });
-    return dir;
-  }();
-  return *root;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::filesystem::path& root = Root();
-  {
-    std::ofstream out(root / "FUZZ.INI", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  qx::fuzzing::PutFile("FUZZ.INI", data, size);
   qx::KeyFile file;
   file.OpenKeyFile("C:\\FUZZ.INI");
   const std::vector<std::string> before = file.Lines();

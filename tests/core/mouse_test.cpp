@@ -17,6 +17,7 @@
 #include "screen/window_layout.h"
 #include "toolkit/headless_backend.h"
 #include "toolkit/key_codes.h"
+#include "tests/core/template_drive.h"
 #include "toolkit/toolkit.h"
 
 namespace qx::core {
@@ -26,13 +27,7 @@ namespace fs = std::filesystem;
 namespace key = tk::key;
 
 TEST(StationMouse, ClicksFocusScrollAndAttach) {
-  const char* bin = std::getenv("QX_BINARY_DIR");
-  ASSERT_NE(bin, nullptr);
-  const fs::path drive = fs::temp_directory_path() / ("qx-mouse-" + std::to_string(getpid()));
-  fs::create_directories(drive / "QX");
-  fs::copy(fs::path(bin) / "data" / "station", drive / "QX", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  std::ofstream(drive / "QX" / "STATIONS.SIM") << "channel bitrate 1200\r\n";
-  dos::MapDrive('C', drive.string());
+  TemplateDrive drive("mouse");
 
   platform::Poller poller;
   tk::HeadlessBackend display(50);
@@ -86,7 +81,6 @@ TEST(StationMouse, ClicksFocusScrollAndAttach) {
     EXPECT_EQ(view2.Top(), end);
     run.Shutdown(kExitNormal);
   }
-  fs::remove_all(drive);
 }
 
 }  // namespace

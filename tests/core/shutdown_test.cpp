@@ -14,6 +14,7 @@
 #include "platform/poller.h"
 #include "platform/sound.h"
 #include "screen/screen_layouts.h"
+#include "tests/core/template_drive.h"
 #include "tnc/port_record.h"
 #include "toolkit/headless_backend.h"
 #include "toolkit/toolkit.h"
@@ -33,14 +34,8 @@ std::string Slurp(const fs::path& p) {
 // A layout loaded or saved under another name in the layout dialog is the
 // one the settings name at the end, so the next start shows it.
 TEST(StationShutdown, TheSettingsNameTheLayoutInUse) {
-  const char* bin = std::getenv("QX_BINARY_DIR");
-  ASSERT_NE(bin, nullptr);
-  const fs::path drive = fs::temp_directory_path() / ("qx-shutdown-" + std::to_string(getpid()));
-  fs::create_directories(drive / "QX");
-  fs::copy(fs::path(bin) / "data" / "station", drive / "QX", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  std::ofstream(drive / "QX" / "STATIONS.SIM") << "channel bitrate 1200\r\n";
-  dos::MapDrive('C', drive.string());
-  ASSERT_NE(Slurp(drive / "QX" / "CONFIG.INI").find("screen=DEFAULT\r\n"), std::string::npos);
+  TemplateDrive drive("shutdown");
+  ASSERT_NE(Slurp(drive.Station() / "CONFIG.INI").find("screen=DEFAULT\r\n"), std::string::npos);
 
   // A station started earlier in this process left its tables behind.
   channel::TheChannelTable().Clear();
@@ -56,10 +51,9 @@ TEST(StationShutdown, TheSettingsNameTheLayoutInUse) {
     run.TheStation().layouts->SetName("EVENING");
     run.Shutdown(kExitNormal);
   }
-  const std::string config = Slurp(drive / "QX" / "CONFIG.INI");
+  const std::string config = Slurp(drive.Station() / "CONFIG.INI");
   EXPECT_NE(config.find("screen=EVENING\r\n"), std::string::npos) << config;
-  EXPECT_EQ(fs::file_size(drive / "QX" / "EVENING.scr"), screen::kLayoutFileSize);
-  fs::remove_all(drive);
+  EXPECT_EQ(fs::file_size(drive.Station() / "EVENING.scr"), screen::kLayoutFileSize);
 }
 
 }  // namespace
