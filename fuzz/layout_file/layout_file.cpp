@@ -1,5 +1,5 @@
 // Layout files come from the operator's directory: any bytes must decode
-// without harm, and what decodes must encode to the same first 123 bytes
+// or be refused without harm, and what decodes must encode to the same first 123 bytes
 // except the description's trailing blanks, which reading drops.
 #include <cstdint>
 #include <cstdlib>
@@ -10,10 +10,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   qx::screen::StoredLayout layout;
+  // Only a file too short or one that does not begin as every layout does
+  // (a blank) is refused.
+  const bool layoutShape = size >= qx::screen::kLayoutFileSize && data[0] == ' ';
   if (!qx::screen::DecodeLayout(bytes, &layout)) {
-    if (size >= qx::screen::kLayoutFileSize) std::abort();
+    if (layoutShape) std::abort();
     return 0;
   }
+  if (!layoutShape) std::abort();
   const std::string again = qx::screen::EncodeLayout(layout);
   if (again.size() != qx::screen::kLayoutFileSize) std::abort();
   // Everything after the description comes back as it was.
