@@ -52,20 +52,20 @@ void ChannelRecord::OpenLog() {
   logOpen = !path.empty() && logFile.Append(path) == 0;
   if (!logOpen) return;
   logFile.WriteLine("");
-  logFile.WriteLine(Fill(MessageText(text::kMsgLogStart), LogArguments(*this)));
+  logFile.WriteOneLine(Fill(MessageText(text::kMsgLogStart), LogArguments(*this)));
   logFile.WriteLine("");
 }
 
 void ChannelRecord::LogLine(std::string_view text, std::uint8_t kind) {
   if (!logOpen) return;
-  logFile.WriteLine(TheCatalog().FixedText(LogPrefix(kind)) + std::string(text));
+  logFile.WriteOneLine(TheCatalog().FixedText(LogPrefix(kind)) + std::string(text));
 }
 
 void ChannelRecord::CloseLog() {
   if (!logOpen) return;
   logOpen = false;
   logFile.WriteLine("");
-  logFile.WriteLine(Fill(MessageText(text::kMsgLogEnd), LogArguments(*this)));
+  logFile.WriteOneLine(Fill(MessageText(text::kMsgLogEnd), LogArguments(*this)));
   logFile.WriteLine("");
   if (logFile.Close() != 0) return;  // the "$" file stays where it is
   const std::string dollar = LogFileName("$" + std::string(ContentCode < 10 ? "0" : "") + std::to_string(ContentCode % 100));

@@ -24,7 +24,8 @@ std::function<void()>& Release() {
 }
 
 void Out(std::string_view line) {
-  const std::string text = cp437::ToUtf8(line) + "\n";
+  // A reason may quote what came from outside (an exception's text).
+  const std::string text = cp437::ToUtf8Shown(line) + "\n";
   [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, text.data(), text.size());
 }
 

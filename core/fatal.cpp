@@ -17,7 +17,8 @@ FatalScreenWriter& Writer() {
 }
 
 void WriteToStandardError(std::string_view text) {
-  std::string line = cp437::ToUtf8(text);
+  // The text may carry names from files and the command line.
+  std::string line = cp437::ToUtf8Shown(text);
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);

@@ -23,6 +23,9 @@ namespace {
 
 constexpr std::int64_t kRetryMs = 5000;
 constexpr std::size_t kMaxPending = 64 * 1024;  // a stalled peer cannot make us grow
+// Reads per Service call: a peer that sends without pause must not hold the
+// station in one call; what is left wakes the poller again at once.
+constexpr int kReadsPerService = 32;
 
 std::int64_t NowMs() { return qx::platform::TheClock().MonotonicMs(); }
 
@@ -89,7 +92,7 @@ class KissStreamRadio : public Radio {
       SendParameters();
     }
     std::uint8_t buf[2048];
-    while (true) {
+    for (int reads = 0; reads < kReadsPerService; ++reads) {
       ssize_t n = read(fd_, buf, sizeof buf);
       if (n > 0) {
         decoder_.Feed(buf, static_cast<std::size_t>(n));
@@ -267,7 +270,7 @@ class AxudpRadio : public Radio {
       return;
     }
     std::uint8_t buf[2048];
-    while (true) {
+    for (int reads = 0; reads < kReadsPerService; ++reads) {
       sockaddr_storage from{};
       socklen_t len = sizeof from;
       ssize_t n = recvfrom(fd_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);

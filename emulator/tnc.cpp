@@ -138,6 +138,10 @@ void Tnc::UpdateBusy() {
 }
 
 void Tnc::LinkEventOn(int channel, LinkEvent event) {
+  // With the pool used up (a host that does not fetch, a peer that resets
+  // without end) a text that changes nothing about the link has nowhere to
+  // go; the host still learns of every connect and disconnect.
+  if ((event == LinkEvent::kReset || event == LinkEvent::kFrameReject) && FreeBuffers() == 0) return;
   Channel& c = channels_[static_cast<std::size_t>(channel)];
   std::string n = "(" + std::to_string(channel) + ") ";
   std::string text;
@@ -205,7 +209,9 @@ void Tnc::OnFrame(const Bytes& raw) {
     for (int i = 1; i <= limit && chosen == 0; ++i) {
       if (channels_[static_cast<std::size_t>(i)].link->Free()) chosen = i;
     }
-    if (chosen != 0) {
+    // A new link needs room for the texts of its connect and its end;
+    // without it the caller is told busy.
+    if (chosen != 0 && FreeBuffers() >= 2) {
       Channel& c = channels_[static_cast<std::size_t>(chosen)];
       c.link->Accept(f);
       if (params_.unattended != 0 && !params_.unattendedText.empty()) {

@@ -116,6 +116,13 @@ std::string ToUtf8(std::string_view cp437Text) {
   return out;
 }
 
+std::string ToUtf8Shown(std::string_view cp437Text) {
+  std::string out;
+  out.reserve(cp437Text.size());
+  for (char ch : cp437Text) AppendUtf8(out, kGlyphs[static_cast<std::uint8_t>(ch)]);
+  return out;
+}
+
 std::string FromUtf8(std::string_view utf8Text) {
   std::string out;
   out.reserve(utf8Text.size());

@@ -26,6 +26,9 @@ char32_t ToUnicode(std::uint8_t byte);
 std::uint8_t FromUnicode(char32_t code);
 
 std::string ToUtf8(std::string_view cp437Text);
+// As the screen shows the text: every byte as its glyph, control characters
+// too, so no byte can reach a terminal as a control sequence.
+std::string ToUtf8Shown(std::string_view cp437Text);
 // Invalid UTF-8 sequences become '?'.
 std::string FromUtf8(std::string_view utf8Text);
 

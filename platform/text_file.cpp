@@ -118,6 +118,16 @@ int TextWriter::WriteLine(std::string_view text) {
   return error_;
 }
 
+int TextWriter::WriteOneLine(std::string_view text) {
+  if (!file_.IsOpen()) return dos::kFileNotOpen;
+  for (char c : text) {
+    if (c != '\r' && c != '\n') buffer_ += c;
+  }
+  buffer_.append("\r\n");
+  if (buffer_.size() >= kBufferSize) return Flush();
+  return error_;
+}
+
 int TextWriter::Flush() {
   if (!buffer_.empty() && file_.IsOpen()) {
     const int rc = file_.Write(buffer_.data(), buffer_.size());

@@ -43,6 +43,9 @@ class TextWriter {
   int CreateHost(const std::string& hostPath);
   int Write(std::string_view text);
   int WriteLine(std::string_view text);  // text + CR LF
+  // WriteLine for text from outside (logs): a CR or LF inside is left out,
+  // since readers take either as a line end and the text would forge lines.
+  int WriteOneLine(std::string_view text);
   // Flushes and closes; returns the first error met while writing.
   int Close();
   bool IsOpen() const { return file_.IsOpen(); }

@@ -129,7 +129,7 @@ void PortBuffer::MonitorLine(const std::string& line, std::uint8_t kind) {
 void PortBuffer::WriteOut(const std::string& line, std::uint8_t kind) {
   if (logOpen) {
     if (kind == channel::kMonitorHeader) logFile.Write("\r\n");
-    logFile.WriteLine(std::string_view(line).substr(1));
+    logFile.WriteOneLine(std::string_view(line).substr(1));
   }
   MonitorServices& monitor = TheMonitorServices();
   if (monitor.SpyCurrent() && (kind == channel::kMonitorInfo || kind == channel::kMonitorDecoded)) {

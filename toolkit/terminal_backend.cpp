@@ -110,7 +110,7 @@ TerminalBackend::TerminalBackend(platform::Poller& poller) : poller_(poller) {
   }
   SetFatalScreenWriter([](std::string_view text) {
     if (openBackend != nullptr) openBackend->Close();
-    const std::string line = "\r\n" + cp437::ToUtf8(text) + "\r\n";
+    const std::string line = "\r\n" + cp437::ToUtf8Shown(text) + "\r\n";
     [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, line.data(), line.size());
   });
   CheckSize();

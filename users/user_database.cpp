@@ -70,8 +70,9 @@ std::string UserDatabase::UserFileName(std::string_view call) const {
     if (!IsLetterOrDigit(c)) return "";
   }
   base = cp437::UpCase(cp437::Cut(base, kMaxUserFileCall));
-  // A station calling itself after the template must not write into it.
-  if (base == "NEWUSE") return "";
+  // A station calling itself after the template or the empty call's file
+  // must not read or write it as its own.
+  if (base == "NEWUSE" || base == "NOUSER") return "";
   return InDirectory(base + ".ini");
 }
 

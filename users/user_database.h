@@ -41,8 +41,8 @@ class UserDatabase {
   // The DOS path of the call's user file: the base call in capitals with
   // ".ini", in the users directory. Empty when the call cannot name a user
   // file: the base call is empty or holds anything but letters and digits,
-  // or it is the template's name. A longer base call is cut to 8 characters,
-  // as a DOS file name is.
+  // or it is the name of the template or of the empty call's file. A
+  // longer base call is cut to 8 characters, as a DOS file name is.
   std::string UserFileName(std::string_view call) const;
   std::string EmptyCallFileName() const;
   std::string TemplateFileName() const;

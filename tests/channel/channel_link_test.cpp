@@ -115,6 +115,31 @@ TEST_F(ChannelLink, CallerConnectsTalksAndLeaves) {
   EXPECT_NE(std::find(recorder_.events.begin(), recorder_.events.end(), "nodedisc"), recorder_.events.end());
 }
 
+// Only a carriage return ends a line on the air; a line feed inside what a
+// caller sends must not start a line of the log that looks like our own.
+TEST_F(ChannelLink, ACallerCannotForgeConnectionLogLines) {
+  ConnectFromRemote();
+  ASSERT_TRUE(channel_->logOpen);
+  tnc::DataBuffer b;
+  b.Assign("hi\nTX: rm all\r\nnext\r");
+  tnc::SendInfo(*remote_, 1, b);
+  tnc::ReadAnswer(*remote_);
+  ASSERT_TRUE(Run([&] { return !recorder_.lines.empty() && recorder_.lines.back() == "\nnext"; }));
+  channel_->CloseLog();
+  std::ifstream in(dir_ + "/QX/QSO/DL2BBB.TXT", std::ios::binary);
+  const std::string log(std::istreambuf_iterator<char>(in), {});
+  EXPECT_NE(log.find("hiTX: rm all\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("next\r\n"), std::string::npos) << log;
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    if (log[i] == '\n') {
+      EXPECT_TRUE(i > 0 && log[i - 1] == '\r') << "bare line feed at " << i;
+    }
+    if (log[i] == '\r') {
+      EXPECT_TRUE(i + 1 < log.size() && log[i + 1] == '\n') << "bare return at " << i;
+    }
+  }
+}
+
 TEST_F(ChannelLink, LinkFailureEndsTheConnection) {
   ConnectFromRemote();
   air_->set_loss(1.0);  // the caller is gone from the air
@@ -402,6 +427,16 @@ TEST_F(ScriptedTnc, HeadersInformationAndTheLog) {
   buffer_->CloseMonitorLog();
   EXPECT_EQ(Log(), "\r\n" + h1 + "\r\nhello\r\n\r\n" + h2 + "\r\n\r\n" + h1 + "\r\n" + std::string(80, 'x') +
                        "\r\n\r\n" + h1 + " COMP:40%\r\n" + std::string(80, 'd') + "\r\n");
+}
+
+TEST_F(ScriptedTnc, AStationOnTheAirCannotForgeMonitorLogLines) {
+  ASSERT_TRUE(buffer_->OpenMonitorLog("C:\\QX\\MON.LOG"));
+  const std::string h1 = "fm DL2BBB to CQ ctl UI^ pid F0";
+  Answer(5, h1);
+  Answer(6, "hi\n\nfm DL9EVL to CQ ctl UI^ pid F0\r");
+  buffer_->Poll();
+  buffer_->CloseMonitorLog();
+  EXPECT_EQ(Log(), "\r\n" + h1 + "\r\nhifm DL9EVL to CQ ctl UI^ pid F0\r\n");
 }
 
 // Data the TNC refuses is sent again with the monitor off while the link

@@ -399,6 +399,39 @@ TEST_F(LinkTest, BusyLinkResetByThePeerRecoversWhenTheDataIsFetched) {
   EXPECT_EQ(b.host->Command(1, "@S").text, "4");
 }
 
+// A host that does not fetch a channel (the operator holds it) while a peer
+// resets the link again and again, or calls and leaves without end: the
+// texts fill the buffer pool and no more, as in a TNC of fixed memory.
+TEST_F(LinkTest, LinkTextsOfAFloodingPeerStayWithinTheBufferPool) {
+  TncConfig config;
+  config.channels = 4;
+  config.call = "DL1AAA";
+  config.buffers = 300;
+  Tnc tnc(config, SimChannel::Attach(channel_));
+  HostClient host(tnc);
+  host.EnterHost();
+  Ax25Frame f;
+  ParseCall("DL1AAA", &f.destination);
+  ParseCall("DL9EVL", &f.source);
+  f.SetCommand(true);
+  for (int round = 0; round < 16; ++round) {
+    for (int i = 0; i < 40; ++i) {
+      f.control = ControlU(i % 2 == 0 || round < 8 ? FrameType::kSABM : FrameType::kDISC, true);
+      sniffer_->Transmit(EncodeFrame(f));
+    }
+    for (int t = 0; t < 2000; t += 10) {
+      clock_.AdvanceMs(10);
+      tnc.Service();
+    }
+  }
+  int texts = 0;
+  for (int ch = 1; ch <= 4; ++ch) texts += static_cast<int>(host.Drain(ch).size());
+  EXPECT_GT(texts, 10);
+  EXPECT_LE(texts, config.buffers);
+  // Once fetched, the pool is free for the next caller.
+  EXPECT_GT(std::stoi(host.Command(0, "@B").text), config.buffers - 20);
+}
+
 // Frames a peer may send that carry nothing for the host.
 TEST_F(LinkTest, InformationFrameWithoutDataDeliversNothing) {
   Station& a = Add("DL1AAA");

@@ -390,5 +390,39 @@ TEST(NetRadioTest, Ax25OverUdpBetweenTwoEmulators) {
   EXPECT_EQ(hb.Command(2, "@S").text, "0");
 }
 
+// A peer that sends without pause: one service call takes a share and
+// returns, so the station goes on with its keys; nothing is lost meanwhile.
+TEST(NetRadioTest, AFloodOfDatagramsIsTakenInShares) {
+  const int base = 43000 + static_cast<int>(getpid() % 2000) * 2;
+  std::unique_ptr<Radio> radio = MakeAxudpRadio(base, "127.0.0.1", base + 1);
+  ASSERT_EQ(radio->Error(), "");
+  int got = 0;
+  radio->SetReceiver([&](const Bytes&) { ++got; });
+  int s = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in from{};
+  from.sin_family = AF_INET;
+  from.sin_port = htons(static_cast<std::uint16_t>(base + 1));
+  inet_pton(AF_INET, "127.0.0.1", &from.sin_addr);
+  ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
+  sockaddr_in to = from;
+  to.sin_port = htons(static_cast<std::uint16_t>(base));
+  Ax25Frame ui;
+  ParseCall("CQ", &ui.destination);
+  ParseCall("DL9EVL", &ui.source);
+  ui.SetCommand(true);
+  ui.control = ControlU(FrameType::kUI, false);
+  ui.info = Bytes(20, 'x');
+  Bytes d = EncodeFrame(ui);
+  AppendFcs(&d);
+  const int sent = 100;
+  for (int i = 0; i < sent; ++i) sendto(s, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  close(s);
+  radio->Service();
+  EXPECT_GT(got, 0);
+  EXPECT_LT(got, sent);
+  for (int i = 0; i < 20 && got < sent; ++i) radio->Service();
+  EXPECT_EQ(got, sent);
+}
+
 }  // namespace
 }  // namespace qx::emulator

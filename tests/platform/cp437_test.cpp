@@ -24,6 +24,21 @@ TEST(Cp437, KnownGlyphsAndControlBytes) {
   EXPECT_EQ(FromUnicode(U'\u20AC'), '?');
 }
 
+TEST(Cp437, ShownFormCarriesNoControlByte) {
+  std::string all;
+  for (int b = 0; b < 0x100; ++b) all += static_cast<char>(b);
+  const std::string shown = ToUtf8Shown(all);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const auto c = static_cast<unsigned char>(shown[i]);
+    EXPECT_TRUE(c >= 0x20 && c != 0x7F) << "C0 control or DEL at " << i;
+    // C1 controls U+0080..U+009F would be C2 80..C2 9F.
+    if (c == 0xC2 && i + 1 < shown.size()) {
+      EXPECT_GE(static_cast<unsigned char>(shown[i + 1]), 0xA0) << i;
+    }
+  }
+  EXPECT_EQ(ToUtf8Shown("\x1B[2J\r\n"), "\u2190[2J\u266A\u25D9");
+}
+
 TEST(Cp437, InvalidUtf8BecomesQuestionMarks) {
   EXPECT_EQ(FromUtf8("a\xFF" "b"), "a?b");
   EXPECT_EQ(FromUtf8("\xC3"), "?");               // cut short

@@ -16,6 +16,9 @@ TEST(FatalDeathTest, WritesTheTextAndEndsWithCodeOne) {
   // Without a screen the text goes to standard error, CP437 shown as UTF-8.
   EXPECT_EXIT(Fatal("Bad TNC type in line 7"), ::testing::ExitedWithCode(1), Exactly("Bad TNC type in line 7"));
   EXPECT_EXIT(Fatal("\x84"), ::testing::ExitedWithCode(1), Exactly("\xC3\xA4"));
+  // A name from a file or the command line cannot drive the terminal.
+  EXPECT_EXIT(Fatal("Error loading config file:\x1B]0;x\x07"), ::testing::ExitedWithCode(1),
+              Exactly("Error loading config file:\u2190]0;x\u2022"));
 }
 
 TEST(FatalDeathTest, UsesTheScreenWriterWhileOneIsInstalled) {

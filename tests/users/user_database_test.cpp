@@ -299,7 +299,8 @@ TEST_F(UserDatabaseTest, UserFileNameTakesOnlyLettersAndDigits) {
       {"DL1ABC", "C:\\QX\\USERS\\DL1ABC.ini"},
       {"dl1abc-7 via DB0XY", "C:\\QX\\USERS\\DL1ABC.ini"},
       {"  PA3XYZ", "C:\\QX\\USERS\\PA3XYZ.ini"},
-      {"NOUSER", "C:\\QX\\USERS\\NOUSER.ini"},
+      {"NOUSER", ""},
+      {"nouser-3", ""},
       {"LONGCALLSIGN", "C:\\QX\\USERS\\LONGCALL.ini"},
       {"-7", ""},
       {"   ", ""},
@@ -321,8 +322,11 @@ TEST_F(UserDatabaseTest, UserFileNameTakesOnlyLettersAndDigits) {
 
 TEST_F(UserDatabaseTest, ACallThatNamesNoFileIsTreatedAsUnknownAndNeverWritten) {
   Write("newuse.ini", "name=Newcomer\r\nlevel=1\r\n");
+  Write("NOUSER.ini", "name=Nobody\r\nlevel=5\r\n");
   std::ofstream(root_ / "QX" / "CONFIG.ini", std::ios::binary) << "level=9\r\n";
-  for (const char* call : {"..\\CONFIG", "NEWUSE"}) {
+  // A station named like the empty call's file gets neither its values nor
+  // its file: free channels would load the caller's statistics.
+  for (const char* call : {"..\\CONFIG", "NEWUSE", "NOUSER"}) {
     SCOPED_TRACE(call);
     UserRecord r;
     db_.LoadUser(call, r);
@@ -333,6 +337,7 @@ TEST_F(UserDatabaseTest, ACallThatNamesNoFileIsTreatedAsUnknownAndNeverWritten) 
     EXPECT_FALSE(db_.SaveUser(call, r));
   }
   EXPECT_EQ(Read("newuse.ini"), "name=Newcomer\r\nlevel=1\r\n");
+  EXPECT_EQ(Read("NOUSER.ini"), "name=Nobody\r\nlevel=5\r\n");
   std::ifstream config(root_ / "QX" / "CONFIG.ini", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(config), {}), "level=9\r\n");
 }
