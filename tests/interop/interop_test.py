@@ -6,13 +6,19 @@ is driven over its pseudo-terminal as a station would drive it. The far station 
 connected mode, driven through modem B's AGW port.
 
     interop_test.py --tncemu PATH --tools DIR --work DIR CASE
+    interop_test.py --qx PATH --template DIR --tools DIR --work DIR station
 
-Exit code 0 passed, 1 failed, 77 skipped (direwolf missing and not installable).
+The case station runs the station program itself on modem A instead, in a tmux pane, set up as an
+operator sets it up, and drives it with keys.
+
+Exit code 0 passed, 1 failed, 77 skipped (direwolf missing and not installable, or tmux missing for station).
 """
 import argparse
 import os
 import re
 import select
+import shlex
+import shutil
 import signal
 import socket
 import struct
@@ -179,6 +185,7 @@ class Far:
         self.s.setblocking(False)
         self.buf = b''
         self.frames = []   # (kind, from, to, data)
+        self.watch = None  # called at every pump: something else to look at while waiting
 
     def close(self):
         self.s.close()
@@ -209,6 +216,8 @@ class Far:
             if f[0] in 'CdD':
                 log('far', f[0], f[1], f[2], d[:60])
             self.frames.append(f)
+        if self.watch is not None:
+            self.watch()
 
     def of(self, kind):
         return [f for f in self.frames if f[0] == kind]
@@ -244,6 +253,7 @@ class Rig:
         self.tncemu = None
         self.host = None
         self.far = None
+        self.station = None
 
     def pair(self, cmd):
         # The modems stay behind with the script's output: a file, not a pipe that would never end.
@@ -254,7 +264,7 @@ class Rig:
         with open(out, errors='replace') as f:
             return f.read()
 
-    def start(self):
+    def start_pair(self):
         # A case killed from outside may have left its pair behind, here or in a sibling case's directory.
         parent = os.path.dirname(os.path.abspath(self.args.work))
         for d in sorted(os.listdir(parent)):
@@ -273,13 +283,15 @@ class Rig:
                 pass
         r = self.pair('start')
         if not have_direwolf():
-            raise Skip()
+            raise Skip('direwolf is not installed and could not be installed (apt-get install direwolf)')
         # The script gives the modems five seconds; a loaded machine may need more.
         deadline = time.monotonic() + 30
         while self.modem_text().count('Ready to accept') < 4:
             if time.monotonic() > deadline:
                 raise Failure('the direwolf pair did not start:\n' + r + self.modem_logs())
             time.sleep(0.2)
+
+    def start_tncemu(self):
         self.tncemu = subprocess.Popen([self.args.tncemu, '--pty', '--radio', 'kiss-tcp 127.0.0.1:%d' % KISS_A],
                                        stdout=subprocess.PIPE, stderr=open(os.path.join(self.args.work, 'tncemu.err'), 'w'),
                                        text=True)
@@ -300,6 +312,10 @@ class Rig:
             if time.monotonic() > deadline:
                 raise Failure('tncemu did not connect to modem A')
             time.sleep(0.1)
+
+    def start(self):
+        self.start_pair()
+        self.start_tncemu()
 
     def modem_text(self):
         out = ''
@@ -326,9 +342,13 @@ class Rig:
         if os.path.exists(p):
             with open(p, errors='replace') as f:
                 out += '\n---- tncemu stderr ----\n' + f.read()[-3000:]
+        if self.station is not None:
+            out += self.station.report()
         return out
 
     def stop(self):
+        if self.station is not None:
+            self.station.stop()
         for thing in (self.host, self.far):
             if thing is not None:
                 try:
@@ -346,7 +366,7 @@ class Rig:
 
 
 class Skip(Exception):
-    pass
+    """A tool the case needs cannot be had: the reason."""
 
 
 def port_open(port):
@@ -568,6 +588,298 @@ def case_busy(rig):
         raise Failure('no RR after the RNR')
 
 
+# ---- the station program in a tmux pane ---------------------------------------------------------
+
+FAR2 = 'N0DDD'     # a second far station on modem B, which the operator calls
+
+
+class Station:
+    """qx on a fresh drive in a private tmux server, 80 x 50, read from its pane."""
+
+    def __init__(self, args):
+        if shutil.which('tmux') is None:
+            raise Skip('tmux is not installed')
+        self.args = args
+        self.work = os.path.join(args.work, 'station')
+        self.dir = os.path.join(self.work, 'c', 'QX')
+        self.server = 'qx-interop-%d' % os.getpid()
+        self.started = False
+        self.screen = ''
+        self.sampled = 0.0
+        self.monitor = []       # every different content of the monitor window seen, in order
+        shutil.rmtree(self.work, ignore_errors=True)
+        shutil.copytree(args.template, self.dir,
+                        ignore=shutil.ignore_patterns('CMakeFiles', 'cmake_install.cmake', 'Makefile'))
+
+    def configure(self, call, kiss_port):
+        """CONFIG.INI as an operator sets it up for a KISS modem: the radio and the own call, nothing else."""
+        path = os.path.join(self.dir, 'CONFIG.INI')
+        with open(path, 'rb') as f:
+            lines = f.read().split(b'\r\n')
+        out = []
+        for line in lines:
+            key = line.split(b'=', 1)[0]
+            if key == b'emu1':
+                line = b'emu1=kiss-tcp 127.0.0.1:%d' % kiss_port
+            elif re.match(rb'^(chan\d\d|monitor1|Inf\w+)$', key):
+                line = line.replace(b'N0CALL', call.encode())
+            out.append(line)
+        self.config = b'\r\n'.join(out)
+        with open(path, 'wb') as f:
+            f.write(self.config)
+        with open(os.path.join(self.dir, 'DEFAULT.scr'), 'rb') as f:
+            self.layout = f.read()
+
+    def tmux(self, *args):
+        env = dict(os.environ, LANG='C.UTF-8')
+        env.pop('TMUX', None)
+        return subprocess.run(['tmux', '-L', self.server] + list(args), stdin=subprocess.DEVNULL,
+                              capture_output=True, env=env, timeout=30)
+
+    def start(self):
+        err, rc = os.path.join(self.work, 'err'), os.path.join(self.work, 'rc')
+        # The pane stays a while after the end, so that its last screen can be read.
+        command = 'QX_SOUND=none TERM=tmux-256color %s --drive C=%s 2>%s; echo $? > %s; sleep 60' % (
+            shlex.quote(self.args.qx), shlex.quote(os.path.join(self.work, 'c')), shlex.quote(err), shlex.quote(rc))
+        r = self.tmux('new-session', '-d', '-s', 'station', '-x', '80', '-y', '50', command)
+        if r.returncode != 0:
+            raise Failure('tmux: %s' % r.stderr.decode(errors='replace'))
+        self.started = True
+
+    def stop(self):
+        if self.started:
+            self.tmux('kill-server')
+            self.started = False
+
+    def keys(self, *keys):
+        self.tmux('send-keys', '-t', 'station', *keys)
+
+    def type(self, text):
+        self.tmux('send-keys', '-t', 'station', '-l', text)
+
+    def sample(self):
+        # Four looks a second: the monitor at 1200 bit/s cannot scroll a line away meanwhile, and a small
+        # machine is not kept busy starting tmux clients.
+        if time.monotonic() - self.sampled < 0.25:
+            return self.screen
+        self.sampled = time.monotonic()
+        r = self.tmux('capture-pane', '-p', '-t', 'station')
+        if r.returncode != 0:
+            return self.screen
+        self.screen = r.stdout.decode('utf-8', errors='replace')
+        window = self.monitor_window()
+        if window and (not self.monitor or self.monitor[-1] != window):
+            self.monitor.append(window)
+        return self.screen
+
+    def lines(self):
+        return self.screen.split('\n')
+
+    def monitor_window(self):
+        """The text lines of the monitor window, without its frame."""
+        rows = self.lines()
+        top = next((i for i, l in enumerate(rows) if 'Monitor 1' in l and l.startswith('┌')), None)
+        if top is None:
+            return []
+        out = []
+        for l in rows[top + 1:]:
+            if not l.startswith('│'):
+                break
+            out.append(l[1:79].rstrip())
+        while out and not out[-1]:
+            out.pop()
+        return out
+
+    def channel_lines(self):
+        """The text lines of the channel window (the upper one), without its frame."""
+        return [l[1:71].rstrip() for l in self.lines() if l.startswith('║')]
+
+    def title(self):
+        return next((l for l in self.lines() if l.startswith('╔')), '')
+
+    def channel_bar(self):
+        # The bar is the row of channel cells with its dotted separators.
+        return next((l for l in self.lines() if re.search(r'│\S*·*│\S*·*│', l) and '·' in l), '')
+
+    def exit_code(self):
+        try:
+            with open(os.path.join(self.work, 'rc')) as f:
+                return f.read().strip()
+        except OSError:
+            return None
+
+    def stderr(self):
+        try:
+            with open(os.path.join(self.work, 'err'), 'rb') as f:
+                return f.read()
+        except OSError:
+            return b''
+
+    def report(self):
+        return '\n---- station screen ----\n%s\n---- station stderr ----\n%s\n' % (
+            self.screen, self.stderr().decode(errors='replace')[-3000:])
+
+
+def station_wait(rig, what, predicate, timeout):
+    """Waits for the station's screen, the far side's frames read meanwhile."""
+    far = rig.far
+    deadline = time.monotonic() + timeout
+    while True:
+        far.pump(0)     # samples the pane too
+        result = predicate()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Failure('timed out waiting for ' + what)
+        far.pump(0.2)
+
+
+def on_screen(rig, what, text, timeout=60, where=None):
+    st = rig.station
+    station_wait(rig, '%s (%r)' % (what, text), lambda: any(text in l for l in (where or st.lines)()), timeout)
+
+
+def far_received(far, frm, to):
+    return b''.join(f[3] for f in far.of('D') if f[1] == frm and f[2] == to)
+
+
+def expect_far_line(rig, frm, to, want, timeout=60):
+    far = rig.far
+    station_wait(rig, '%r at %s' % (want, to), lambda: len(far_received(far, frm, to)) >= len(want), timeout)
+    got = far_received(far, frm, to)
+    if got != want:
+        raise Failure('%s got %r from %s, wanted %r' % (to, got, frm, want))
+
+
+def operator_command(rig, command):
+    """Esc, then the TNC command and Enter, as the operator types it."""
+    st = rig.station
+    st.keys('Escape')
+    # A lone Esc: the next key must not come before the station has taken it, or the two read as Alt.
+    station_wait(rig, 'the command mark', lambda: any(l.rstrip() == 'Σ' for l in st.lines()), 30)
+    st.type(command)
+    st.keys('Enter')
+
+
+def case_station(rig):
+    """The station program itself on modem A: a call from the far side, a call out, Alt-X."""
+    args = rig.args
+    if not args.qx or not args.template:
+        raise Failure('the station case needs --qx and --template')
+    st = rig.station = Station(args)
+    st.configure(EMU, KISS_A)
+    far = rig.far = Far(AGW_B)
+    far.register(FAR)
+    far.register(FAR2)
+    far.watch = st.sample
+    st.start()
+    # A sanitizer build on a loaded machine starts slowly.
+    on_screen(rig, 'the main screen with the first poll pass', 'station ready', 120)
+    station_wait(rig, 'the station\'s KISS connection to modem A', rig.kiss_clients, 30)
+    on_screen(rig, 'the monitor window', 'Monitor 1 144.800 %s>CQ' % EMU)
+
+    # The far side calls: channel 1, its title and the channel bar.
+    connect_from_far(rig)
+    on_screen(rig, 'the connect in the channel window', '(1) CONNECTED to ' + FAR, where=st.channel_lines)
+    on_screen(rig, 'the title after the connect', '╡1 Connected', 30, where=lambda: [st.title()])
+    station_wait(rig, 'the channel bar after the connect', lambda: st.channel_bar().startswith(FAR), 30)
+    far_lines = [b'First line from direwolf\r', b'Gr\x81\xe1e aus dem Funknetz\r']   # CP437 bytes on the air
+    for line in far_lines:
+        far.send('D', FAR, EMU, line, pid=0xF0)
+    on_screen(rig, 'the far side\'s first line', 'First line from direwolf', where=st.channel_lines)
+    on_screen(rig, 'the far side\'s second line', 'Grüße aus dem Funknetz', where=st.channel_lines)
+
+    st.type('Hello from the station, 73!')
+    st.keys('Enter')
+    expect_far_line(rig, EMU, FAR, b'Hello from the station, 73!\r')
+
+    # The operator calls a second station on channel 2 with a TNC command line.
+    st.keys('F2')
+    on_screen(rig, 'channel 2 in the window', '╡2 Disconn', 30, where=lambda: [st.title()])
+    for attempt in range(3):
+        seen = len([l for l in st.channel_lines() if l.startswith('(2) ')])
+        operator_command(rig, 'C ' + FAR2)
+        text = station_wait(rig, 'the connect to ' + FAR2,
+                            lambda: next((l for l in [l for l in st.channel_lines() if l.startswith('(2) ')][seen:]
+                                          if 'CONNECTED to' in l or 'FAILURE' in l or 'BUSY' in l), None), 120)
+        if 'CONNECTED to' in text:
+            break
+        log('operator connect attempt %d: %s' % (attempt + 1, text))
+    else:
+        raise Failure('no connect to %s after 3 tries' % FAR2)
+    if text != '(2) CONNECTED to ' + FAR2:
+        raise Failure('connect text %r' % text)
+    station_wait(rig, 'the far side\'s report of the call',
+                 lambda: [f for f in far.of('C') if f[1] == EMU and f[2] == FAR2], 30)
+    on_screen(rig, 'the title of channel 2', '╡2 Connected', 30, where=lambda: [st.title()])
+    st.type('Line to the second station')
+    st.keys('Enter')
+    expect_far_line(rig, EMU, FAR2, b'Line to the second station\r')
+    far.send('D', FAR2, EMU, b'Answer from the second station\r', pid=0xF0)
+    on_screen(rig, 'the second station\'s answer', 'Answer from the second station', where=st.channel_lines)
+    operator_command(rig, 'D')
+    on_screen(rig, 'the disconnect of channel 2', '(2) DISCONNECTED fm ' + FAR2, 90, where=st.channel_lines)
+    station_wait(rig, 'the far side\'s report of the disconnect',
+                 lambda: [f for f in far.of('d') if f[1] == EMU and f[2] == FAR2], 60)
+
+    # Back on channel 1, the far side ends the first link.
+    st.keys('F1')
+    on_screen(rig, 'channel 1 in the window', '╡1 Connected', 30, where=lambda: [st.title()])
+    far.send('d', FAR, EMU)
+    on_screen(rig, 'the disconnect of channel 1', '(1) DISCONNECTED fm ' + FAR, 90, where=st.channel_lines)
+    # The station's UA reached the far side: the link is down at both ends.
+    station_wait(rig, 'the far side\'s report of its disconnect',
+                 lambda: [f for f in far.of('d') if f[1] == EMU and f[2] == FAR], 60)
+    on_screen(rig, 'the title after the disconnect', '╡1 Disconn', 30, where=lambda: [st.title()])
+    station_wait(rig, 'the channel bar after the disconnect', lambda: not st.channel_bar().startswith(FAR), 30)
+
+    check_station_monitor(st)
+
+    st.keys('M-x')
+    station_wait(rig, 'the end of the station', lambda: st.exit_code() is not None, 120)
+    if st.exit_code() != '0':
+        raise Failure('exit code %s after Alt-X' % st.exit_code())
+    if st.stderr():
+        raise Failure('the station wrote to stderr: %r' % st.stderr()[:500])
+    with open(os.path.join(st.dir, 'CONFIG.INI'), 'rb') as f:
+        if f.read() != st.config:
+            raise Failure('CONFIG.INI changed')
+    # The layout was written back (its backup is the one before), unchanged.
+    for name in ('DEFAULT.scr', 'DEFAULT.bak'):
+        with open(os.path.join(st.dir, name), 'rb') as f:
+            if f.read() != st.layout:
+                raise Failure('%s is not the layout of the start' % name)
+
+
+def check_station_monitor(st):
+    """The far side's frames in the monitor window, each header well formed, information under its header."""
+    seen = []
+    for window in st.monitor:
+        for line in window:
+            if line.startswith('fm ') and line not in seen:
+                seen.append(line)
+    for line in seen:
+        log('monitor', line)
+    header = re.compile(r'^fm [A-Z0-9]{1,6}(-\d+)? to [A-Z0-9]{1,6}(-\d+)?( via .*)? ctl '
+                        r'(I\d\d|RR\d|RNR\d|REJ\d|SABME?|DISC|DM|UA|FRMR|UI|XID|TEST)[\^v+\-]( pid [0-9A-F]{2})?$')
+    bad = [line for line in seen if not header.search(line)]
+    if bad:
+        raise Failure('bad monitor headers: %r' % bad)
+    for pattern in (r'^fm N0BBB to N0CCC ctl SABM\+$', r'^fm N0BBB to N0CCC ctl DISC\+$',
+                    r'^fm N0DDD to N0CCC ctl UA-$'):
+        if not any(re.search(pattern, line) for line in seen):
+            raise Failure('no monitor line /%s/' % pattern)
+    # Information frames: the text on the line under its header.
+    for frm, text in ((FAR, 'First line from direwolf'), (FAR, 'Grüße aus dem Funknetz'),
+                      (FAR2, 'Answer from the second station')):
+        rx = re.compile(r'^fm %s to %s ctl I\d\d[\^+] pid F0$' % (frm, EMU))
+        if not any(rx.search(w[i]) and w[i + 1] == text for w in st.monitor for i in range(len(w) - 1)):
+            raise Failure('no monitor information %r under an I frame header of %s' % (text, frm))
+
+
+case_station.pair_only = True
+
+
 def decode_ax25(b):
     def call(a):
         c = bytes(x >> 1 for x in a[:6]).decode('latin-1').strip()
@@ -590,12 +902,14 @@ def decode_ax25(b):
 
 
 CASES = {'outgoing': case_outgoing, 'incoming': case_incoming, 'monitor': case_monitor, 'unproto': case_unproto,
-         'busy': case_busy}
+         'busy': case_busy, 'station': case_station}
 
 
 def main():
     p = argparse.ArgumentParser()
-    p.add_argument('--tncemu', required=True)
+    p.add_argument('--tncemu', help='the standalone emulator (every case but station)')
+    p.add_argument('--qx', help='the station program (case station)')
+    p.add_argument('--template', help='the station template directory of the build (case station)')
     p.add_argument('--tools', required=True)
     p.add_argument('--work', required=True)
     p.add_argument('--limit', type=int, default=240, help='seconds before the case gives up')
@@ -614,12 +928,18 @@ def main():
     rig = Rig(args)
     start = time.monotonic()
     try:
-        rig.start()
-        CASES[args.case](rig)
+        case = CASES[args.case]
+        if getattr(case, 'pair_only', False):
+            rig.start_pair()
+        else:
+            if not args.tncemu:
+                raise Failure('the case needs --tncemu')
+            rig.start()
+        case(rig)
         log('PASS %s in %.0f s' % (args.case, time.monotonic() - start))
         return 0
-    except Skip:
-        print('SKIP: direwolf is not installed and could not be installed (apt-get install direwolf)')
+    except Skip as e:
+        print('SKIP: %s' % e)
         return SKIP
     except Failure as e:
         log('FAIL %s: %s' % (args.case, e))
