@@ -29,14 +29,10 @@ namespace key = tk::key;
 TEST(StationMouse, ClicksFocusScrollAndAttach) {
   TemplateDrive drive("mouse");
 
-  platform::Poller poller;
-  tk::HeadlessBackend display(50);
-  tk::Toolkit tk(display, poller);
-  platform::RecordingSoundSink silence;
   {
-    StationRun run(tk, silence, poller);
-    run.StartUp("");
-    run.FinishScreen();
+    HeadlessStation station;
+    StationRun& run = station.run;
+    tk::Toolkit& tk = station.tk;
     screen::WindowLayout& layout = *run.TheStation().layout;
     ASSERT_EQ(layout.WindowCount(), 2);
     const tk::Rect w1 = layout.Slot(1).Window().Bounds();

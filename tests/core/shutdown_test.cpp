@@ -37,19 +37,10 @@ TEST(StationShutdown, TheSettingsNameTheLayoutInUse) {
   TemplateDrive drive("shutdown");
   ASSERT_NE(Slurp(drive.Station() / "CONFIG.INI").find("screen=DEFAULT\r\n"), std::string::npos);
 
-  // A station started earlier in this process left its tables behind.
-  channel::TheChannelTable().Clear();
-  tnc::ThePortTable().Clear();
-  platform::Poller poller;
-  tk::HeadlessBackend display(50);
-  tk::Toolkit tk(display, poller);
-  platform::RecordingSoundSink silence;
   {
-    StationRun run(tk, silence, poller);
-    run.StartUp("");
-    run.FinishScreen();
-    run.TheStation().layouts->SetName("EVENING");
-    run.Shutdown(kExitNormal);
+    HeadlessStation station;
+    station.run.TheStation().layouts->SetName("EVENING");
+    station.run.Shutdown(kExitNormal);
   }
   const std::string config = Slurp(drive.Station() / "CONFIG.INI");
   EXPECT_NE(config.find("screen=EVENING\r\n"), std::string::npos) << config;

@@ -10,7 +10,14 @@
 #include <fstream>
 #include <string>
 
+#include "channel/channel_table.h"
+#include "core/station_run.h"
 #include "platform/dos.h"
+#include "platform/poller.h"
+#include "platform/sound.h"
+#include "tnc/port_record.h"
+#include "toolkit/headless_backend.h"
+#include "toolkit/toolkit.h"
 
 namespace qx::core {
 
@@ -40,6 +47,27 @@ class TemplateDrive {
 
  private:
   std::filesystem::path root_;
+};
+
+// The station started on the mapped drive, on a headless 80 x 50 screen,
+// up to its main loop.
+struct HeadlessStation {
+  HeadlessStation() {
+    run.StartUp("");
+    run.FinishScreen();
+  }
+  // A station started earlier in this process left its tables behind.
+  static bool ClearTables() {
+    channel::TheChannelTable().Clear();
+    tnc::ThePortTable().Clear();
+    return true;
+  }
+  bool cleared = ClearTables();
+  platform::Poller poller;
+  tk::HeadlessBackend display{50};
+  tk::Toolkit tk{display, poller};
+  platform::RecordingSoundSink silence;
+  StationRun run{tk, silence, poller};
 };
 
 }  // namespace qx::core
