@@ -7,6 +7,7 @@
 #include <string>
 
 #include "emulator/tnc.h"
+#include "emulator/words.h"
 #include "platform/clock.h"
 
 namespace qx::emulator {
@@ -33,24 +34,9 @@ bool ParseInt(std::string_view s, long* out) {
   return ec == std::errc() && p == end;
 }
 
-std::vector<std::string> Words(std::string_view s) {
-  std::vector<std::string> words;
-  std::string cur;
-  for (char c : s) {
-    if (c == ' ' || c == ',' || c == '\t') {
-      if (!cur.empty()) words.push_back(cur);
-      cur.clear();
-    } else {
-      cur.push_back(c);
-    }
-  }
-  if (!cur.empty()) words.push_back(cur);
-  return words;
-}
-
 // "CALL [via] DIGI1 DIGI2 ..." into a destination and a path.
 bool ParsePath(std::string_view text, Ax25Address* dest, std::vector<Ax25Address>* path) {
-  std::vector<std::string> words = Words(text);
+  std::vector<std::string> words = Words(text, " ,\t");
   if (words.empty() || !ParseCall(words[0], dest)) return false;
   path->clear();
   for (std::size_t i = 1; i < words.size(); ++i) {

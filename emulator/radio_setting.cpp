@@ -7,26 +7,12 @@
 #include "emulator/kiss.h"
 #include "emulator/net_radio.h"
 #include "emulator/sim_file.h"
+#include "emulator/words.h"
 #include "platform/text_file.h"
 
 namespace qx::emulator {
 
 namespace {
-
-std::vector<std::string> Words(std::string_view text) {
-  std::vector<std::string> words;
-  std::string cur;
-  for (char c : text) {
-    if (std::isspace(static_cast<unsigned char>(c))) {
-      if (!cur.empty()) words.push_back(cur);
-      cur.clear();
-    } else {
-      cur.push_back(c);
-    }
-  }
-  if (!cur.empty()) words.push_back(cur);
-  return words;
-}
 
 bool Port(std::string_view s, int* out) {
   int v = 0;
