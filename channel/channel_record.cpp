@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "channel/channel_services.h"
 #include "messages/message_catalog.h"
@@ -95,6 +96,14 @@ tnc::Answer ChannelRecord::Command(std::string_view text) {
   return tnc::Command(*p, tncChannel, text);
 }
 
+tnc::Answer ChannelRecord::OwnCommand(std::string_view text) {
+  const tnc::Answer answer = Command(text);
+  const std::size_t call = text.find_first_not_of(' ', 1);
+  const bool connect = !text.empty() && cp437::UpCase(text[0]) == 'C' && call != std::string_view::npos;
+  if (connect && !IsConnected() && tncChannel != 0 && answer.code != tnc::kAnswerError) direction = kOutgoing;
+  return answer;
+}
+
 void ChannelRecord::Clear() { ClearLines(); }
 
 void ChannelRecord::Reset() {
@@ -125,6 +134,10 @@ void ChannelRecord::Reset() {
   scriptLine = 0;
   scriptWait = 0;
   loginState = 0;
+  // The next caller never sees what the last one answered.
+  for (std::string& v : scriptVariables) v.clear();
+  commandArguments.clear();
+  receivedLine.clear();
 }
 
 // --- Text in and out ---------------------------------------------------------
@@ -181,13 +194,31 @@ void ChannelRecord::Receive(std::string_view data, std::uint8_t kind, std::size_
   const std::string_view building = std::string_view(line).substr(1);
   // A delivery that ended with its line has that line to process.
   const std::string_view processed = building.empty() ? std::string_view(lastComplete) : building;
-  if (kind == kReceived) {
-    const bool isCommand = processed.size() >= commandLead.size() &&
-                           EqualNoCase(processed.substr(0, commandLead.size()), commandLead);
-    // With an empty lead every line is a command, and nothing goes on.
-    if (!isCommand) services.ForwardToLinked(*this, data.substr(std::min(data.size(), start > 0 ? start - 1 : 0)));
+  if (kind != kReceived) return;
+  const std::string_view delivered = data.substr(std::min(data.size(), start > 0 ? start - 1 : 0));
+  const bool isCommand = processed.size() >= commandLead.size() &&
+                         EqualNoCase(processed.substr(0, commandLead.size()), commandLead);
+  // With an empty lead every line is a command, and nothing goes on.
+  if (!isCommand) services.ForwardToLinked(*this, delivered);
+  for (const std::string& ended : EndedLines(delivered)) services.ProcessLine(*this, ended, kind);
+}
+
+std::vector<std::string> ChannelRecord::EndedLines(std::string_view data) {
+  std::vector<std::string> ended;
+  // The bytes of a binary file are no lines.
+  if (TransferRunning() && user.filetype == 2) {
+    receivedLine.clear();
+    return ended;
   }
-  services.ProcessLine(*this, processed, kind);
+  for (char c : data) {
+    if (c == '\r') {
+      ended.push_back(std::move(receivedLine));
+      receivedLine.clear();
+    } else if (receivedLine.size() < kLongestReceivedLine) {
+      receivedLine.push_back(c);
+    }
+  }
+  return ended;
 }
 
 void ChannelRecord::Send(std::string_view text) {

@@ -3,9 +3,11 @@
 // over the life of a connection.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "channel/display_buffer.h"
 #include "platform/text_file.h"
@@ -38,6 +40,9 @@ class ChannelRecord : public DisplayBuffer, public tnc::Pollable {
   static constexpr std::size_t kRemoteWidth = 80;
   static constexpr std::size_t kDirWidth = 40;
   static constexpr std::size_t kLeadWidth = 15;
+  // What of a longer received line goes past this is not kept for the
+  // received-line processor.
+  static constexpr std::size_t kLongestReceivedLine = 255;
 
   explicit ChannelRecord(InputLine* input = nullptr);
   ~ChannelRecord() override;
@@ -81,6 +86,9 @@ class ChannelRecord : public DisplayBuffer, public tnc::Pollable {
   tnc::PortRecord* Port() const;
   // One exchange on this channel's TNC channel; code 2 without a port.
   tnc::Answer Command(std::string_view text);
+  // A TNC command of the operator or a script: a connect it starts on a
+  // free channel makes the coming link an outgoing one.
+  tnc::Answer OwnCommand(std::string_view text);
 
   InputLine* inputLine = nullptr;
   std::uint8_t link = kNoLink;
@@ -109,6 +117,12 @@ class ChannelRecord : public DisplayBuffer, public tnc::Pollable {
   std::uint8_t scriptWait = 0;
   std::uint8_t scriptLine = 0;
   std::uint8_t lastCount = 0;
+  // The variables 0-9 and the command arguments of the scripts that run on
+  // this channel: each caller's answers stay with its own channel.
+  std::array<std::string, 10> scriptVariables;
+  std::string commandArguments;
+  // What the caller has sent of the line not yet ended by a carriage return.
+  std::string receivedLine;
 
  protected:
   bool TransferRunning() const { return user.fileactive == 2; }
@@ -117,6 +131,9 @@ class ChannelRecord : public DisplayBuffer, public tnc::Pollable {
   std::string HistoryText() const;
   void SendData(tnc::PortRecord& to, const tnc::DataBuffer& data);
   void AddTime();
+  // The received lines this delivery ends, each once; a line not yet ended
+  // waits in receivedLine for the rest of it.
+  std::vector<std::string> EndedLines(std::string_view data);
 };
 
 // Where the connection logs lie ("C:\QX\QSO"); set by the start-up.

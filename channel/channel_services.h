@@ -41,8 +41,8 @@ class ChannelServices {
   virtual bool TransferData(ChannelRecord& /*channel*/, const tnc::DataBuffer& /*data*/) { return false; }
   // A line ended by a carriage return (the 7plus detection).
   virtual void LineEnded(ChannelRecord& /*channel*/, std::string_view /*line*/) {}
-  // The received-line processor: the last line of a delivery, once per
-  // delivery, with its kind.
+  // The received-line processor: every line the remote station ends with a
+  // carriage return, once, without the carriage return (kind 101).
   virtual void ProcessLine(ChannelRecord& /*channel*/, std::string_view /*line*/, std::uint8_t /*kind*/) {}
   // A suspended script whose event came.
   virtual void ContinueScript(ChannelRecord& /*channel*/) {}

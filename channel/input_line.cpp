@@ -185,7 +185,7 @@ void InputLine::RunCommandLine(const std::string& command) {
     return;
   }
   if (owner->ContentCode > kLastTncOwner) return;
-  const tnc::Answer answer = owner->Command(command);
+  const tnc::Answer answer = owner->OwnCommand(command);
   owner->Receive(MessageText(text::kMsgTncCommand) + command + "\r", kStatus, 1);
   owner->Receive(MessageText(text::kMsgTncAnswer) + answer.text + "\r\r", kStatus, 1);
 }

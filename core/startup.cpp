@@ -236,6 +236,7 @@ void StationRun::StartUp(const std::string& configName) {
   // 11, 12: the station's buffers, the message display, the window layer.
   std::uint32_t before = heap.Free();
   station_.BuildBuffers();
+  station_.SetLastKeySource(&idle_.lastKeyTime);
   progress_.Write(std::to_string(before - std::min(before, heap.Free())) + " bytes");
   progress_.ProgressStep();
   before = heap.Free();

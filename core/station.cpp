@@ -4,6 +4,9 @@
 
 #include "channel/operator_services.h"
 #include "channel/channel_table.h"
+#include "channel/commands/command_interpreter.h"
+#include "channel/script/script_runner.h"
+#include "core/command_line.h"
 #include "channel/command_keys.h"
 #include "channel/frame_drawing.h"
 #include "channel/input_line.h"
@@ -55,6 +58,8 @@ Station::Station(tk::Toolkit& tk) : tk_(tk) {}
 Station::~Station() {
   channel::SetInputArea(nullptr, nullptr);
   channel::SetChannelServices(nullptr);
+  channel::SetOperatorServices(nullptr);
+  channel::SetStationFacts(nullptr);
 }
 
 void Station::BuildBuffers() {
@@ -70,6 +75,8 @@ void Station::BuildBuffers() {
   notices = std::make_unique<NoticeDisplay>();
   notices->Install();
   channel::SetChannelServices(this);
+  channel::SetOperatorServices(this);
+  channel::SetStationFacts(this);
 }
 
 void Station::BuildWindows() {
@@ -293,6 +300,27 @@ void Station::RefreshWindows() {
 
 void Station::RedrawChannelBar() {
   if (layout) layout->channelBarDirty = true;
+}
+
+// --- Scripts and remote commands ---------------------------------------------------
+
+void Station::NodeEvent(channel::ChannelRecord& c, std::string_view event) { channel::SendEventToLinked(c, event); }
+void Station::RunEvent(channel::ChannelRecord& c, std::string_view event) { channel::RunEvent(c, event); }
+void Station::RunConnectText(channel::ChannelRecord& c) { channel::GreetCaller(c); }
+void Station::ProcessLine(channel::ChannelRecord& c, std::string_view line, std::uint8_t kind) {
+  channel::ProcessLine(c, line, kind);
+}
+void Station::ContinueScript(channel::ChannelRecord& c) { channel::RunScript(c, ""); }
+void Station::RunCommand(channel::ChannelRecord& c, std::string_view text) { channel::RunCommand(c, text); }
+bool Station::RunScript(channel::ChannelRecord& c, const std::string& dosPath) { return channel::RunScript(c, dosPath); }
+
+platform::DosDateTime Station::LastKeyTime() const {
+  return lastKey_ != nullptr ? *lastKey_ : channel::StationFacts::LastKeyTime();
+}
+std::string Station::VersionText() const {
+  std::string text = core::VersionText();
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
 }
 
 }  // namespace qx::core

@@ -13,6 +13,8 @@
 
 #include "channel/channel_services.h"
 #include "channel/display_buffer.h"
+#include "channel/operator_services.h"
+#include "channel/variables/station_facts.h"
 #include "core/memory_guard.h"
 #include "screen/link_figures.h"
 #include "screen/window_contents.h"
@@ -45,7 +47,9 @@ namespace qx::core {
 class Station : public screen::WindowContents,
                 public screen::LinkFigures,
                 public SettingsBuilder,
-                public channel::ChannelServices {
+                public channel::ChannelServices,
+                public channel::OperatorServices,
+                public channel::StationFacts {
  public:
   static constexpr int kSpySlots = 10;
   static constexpr int kConsoleLines = 10;
@@ -118,6 +122,23 @@ class Station : public screen::WindowContents,
   void ShowNotice(std::string_view text) override;
   void RefreshWindows() override;
   void RedrawChannelBar() override;
+  void NodeEvent(channel::ChannelRecord& channel, std::string_view event) override;
+  void RunEvent(channel::ChannelRecord& channel, std::string_view event) override;
+  void RunConnectText(channel::ChannelRecord& channel) override;
+  void ProcessLine(channel::ChannelRecord& channel, std::string_view line, std::uint8_t kind) override;
+  void ContinueScript(channel::ChannelRecord& channel) override;
+
+  // --- OperatorServices -----------------------------------------------------
+  void RunCommand(channel::ChannelRecord& channel, std::string_view text) override;
+  bool RunScript(channel::ChannelRecord& channel, const std::string& dosPath) override;
+  channel::DisplayBuffer* EditBuffer() override { return &notepad; }
+
+  // --- StationFacts ---------------------------------------------------------
+  const StationSettings& Settings() const override { return settings; }
+  platform::DosDateTime LastKeyTime() const override;
+  std::string VersionText() const override;
+  // Where the operator's last key time is kept (the idle scheduler's).
+  void SetLastKeySource(const platform::DosDateTime* lastKey) { lastKey_ = lastKey; }
 
   // The channel or port buffer a content code names (its operator side).
   channel::ChannelRecord* Record(int code) const;
@@ -125,6 +146,7 @@ class Station : public screen::WindowContents,
  private:
   tk::Toolkit& tk_;
   bool startupChecked_ = false;
+  const platform::DosDateTime* lastKey_ = nullptr;
 };
 
 }  // namespace qx::core

@@ -6,9 +6,8 @@
 
 #include "emulator/kiss.h"
 #include "emulator/net_radio.h"
-#include "emulator/sim_file.h"
+#include "emulator/sim_load.h"
 #include "emulator/words.h"
-#include "platform/text_file.h"
 
 namespace qx::emulator {
 
@@ -118,32 +117,7 @@ std::unique_ptr<Radio> MakeRadio(const RadioSetting& setting, const RadioContext
     case RadioSetting::Kind::kSim: break;
   }
   SimFile file;
-  if (!setting.file.empty()) {
-    qx::platform::TextReader reader;
-    int rc = 0;
-    if (context.hostPaths) {
-      rc = reader.OpenHost(setting.file);
-    } else {
-      // Only a plain name: the file must lie in the station directory.
-      if (setting.file.find_first_of("\\/:") != std::string::npos || setting.file == "." || setting.file == "..") {
-        *error = "sim: \"" + setting.file + "\" is not a file name in the station directory";
-        return nullptr;
-      }
-      rc = reader.Open(context.stationDirectory + "\\" + setting.file);
-    }
-    if (rc != 0) {
-      *error = "sim: cannot open " + setting.file;
-      return nullptr;
-    }
-    std::vector<std::string> lines;
-    std::string line;
-    while (reader.ReadLine(&line, 1024)) lines.push_back(line);
-    std::string why;
-    if (!ParseSimFile(lines, &file, &why)) {
-      *error = setting.file + ": " + why;
-      return nullptr;
-    }
-  }
+  if (!setting.file.empty() && !LoadSimFile(setting.file, context, &file, error)) return nullptr;
   return SimChannel::Attach(BuildSimChannel(file));
 }
 

@@ -16,6 +16,7 @@ struct RoleName {
 const RoleName kRoles[] = {
     {"beacon", Role::kBeacon}, {"digi", Role::kDigipeater}, {"digipeater", Role::kDigipeater},
     {"mailbox", Role::kMailbox}, {"chat", Role::kChat}, {"file", Role::kFile}, {"sevenplus", Role::kSevenPlus},
+    {"dialogue", Role::kDialogue},
 };
 
 std::string Lower(std::string s) {
@@ -44,10 +45,33 @@ bool Calls(const std::string& s, std::vector<Ax25Address>* out) {
   return !out->empty();
 }
 
+// A file beside the station file: a plain name, never a path.
+bool PlainName(const std::string& s) {
+  return !s.empty() && s.size() <= 64 && s.find_first_of("\\/:") == std::string::npos && s != "." && s != "..";
+}
+
+bool SameName(const std::string& a, const std::string& b) { return !a.empty() && Lower(a) == Lower(b); }
+
+// A dialogue station needs its files, a call of its own and a log that
+// overwrites nothing another station reads or writes.
+std::string DialogueProblem(const std::vector<SimStationConfig>& stations, std::size_t k) {
+  const SimStationConfig& d = stations[k];
+  if (d.script.empty() || d.log.empty()) return "a dialogue wants \"script FILE\" and \"log FILE\"";
+  if (SameName(d.log, d.script)) return "the log would overwrite the dialogue file";
+  for (std::size_t i = 0; i < stations.size(); ++i) {
+    const SimStationConfig& o = stations[i];
+    if (i == k) continue;
+    if (o.call.SameStation(d.call)) return d.call.Text() + " is on another line too";
+    if (SameName(o.script, d.log) || SameName(o.log, d.log)) return "log " + d.log + " is named on another line too";
+  }
+  return "";
+}
+
 }  // namespace
 
 bool ParseSimFile(const std::vector<std::string>& lines, SimFile* out, std::string* error) {
   *out = SimFile{};
+  std::vector<std::size_t> lineOf;  // of each station
   for (std::size_t n = 0; n < lines.size(); ++n) {
     std::string fail = "line " + std::to_string(n + 1) + ": ";
     const std::string& raw = lines[n];
@@ -112,6 +136,7 @@ bool ParseSimFile(const std::vector<std::string>& lines, SimFile* out, std::stri
       s.everyMinutes = 30;
       s.afterSeconds = 60;
     }
+    if (s.role == Role::kDialogue) s.everyMinutes = 0;
     if ((words.size() - 2) % 2 != 0) {
       *error = fail + "\"" + words.back() + "\" wants a value";
       return false;
@@ -134,6 +159,8 @@ bool ParseSimFile(const std::vector<std::string>& lines, SimFile* out, std::stri
         ok = !value.empty() && value.size() <= 64 && value.find_first_of("/\\") == std::string::npos;
         s.fileName = value;
       } else if (key == "size") ok = Number(value, 1, 10000000, &v), s.fileSize = static_cast<int>(v);
+      else if (key == "script" && s.role == Role::kDialogue) ok = PlainName(value), s.script = value;
+      else if (key == "log" && s.role == Role::kDialogue) ok = PlainName(value), s.log = value;
       else ok = false;
       if (!ok) {
         *error = fail + "bad setting \"" + words[k] + " " + value + "\"";
@@ -142,6 +169,15 @@ bool ParseSimFile(const std::vector<std::string>& lines, SimFile* out, std::stri
     }
     if (hasText) s.text = text;
     out->stations.push_back(s);
+    lineOf.push_back(n + 1);
+  }
+  for (std::size_t k = 0; k < out->stations.size(); ++k) {
+    if (out->stations[k].role != Role::kDialogue) continue;
+    std::string why = DialogueProblem(out->stations, k);
+    if (!why.empty()) {
+      *error = "line " + std::to_string(lineOf[k]) + ": " + why;
+      return false;
+    }
   }
   return true;
 }

@@ -8,6 +8,7 @@
 //   chat DL2XYZ target * every 15 after 60 text Hello!|How are you?|73
 //   file DL3FIL every 30 name REPORT.BIN size 2000
 //   sevenplus DL4SEV every 60 name PICTURE
+//   dialogue DL1TST target * after 5 via WIDE1-1 script TEST1.DLG log TEST1.LOG
 //
 // "#" starts a comment line; "text" takes the rest of the line.
 #pragma once

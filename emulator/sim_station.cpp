@@ -57,9 +57,26 @@ SimStation::SimStation(SimChannel* channel, const SimStationConfig& config)
   if (config_.role != SimStationConfig::Role::kDigipeater && config_.role != SimStationConfig::Role::kMailbox) {
     nextRun_ = NowMs() + std::max(0, config_.afterSeconds) * 1000LL;
   }
+  if (config_.role == SimStationConfig::Role::kDialogue && !config_.dialogue.empty()) {
+    DialogueRunner::Hooks hooks;
+    hooks.send = [this](const std::string& text) {
+      if (Session* s = Current()) Say(*s, text);
+    };
+    hooks.connect = [this]() { return DialogueCall(); };
+    hooks.disconnect = [this]() {
+      if (Session* s = Current()) {
+        s->link->Disconnect();
+      } else {
+        dialogue_->Down(LinkEvent::kDisconnected);
+      }
+    };
+    hooks.log = config_.writeLog;
+    dialogue_ = std::make_unique<DialogueRunner>(config_.dialogue, std::move(hooks));
+  }
 }
 
 SimStation::~SimStation() {
+  if (dialogue_) dialogue_->Stop();
   sessions_.clear();
   radio_.reset();
 }
@@ -73,6 +90,10 @@ SimStation::Session* SimStation::NewSession() {
   hooks.transmit = [this](const Ax25Frame& f) { Transmit(f); };
   hooks.queueDelay = [this]() { return radio_->QueueDelayMs(); };
   hooks.received = [this, raw](const Bytes& data) {
+    if (dialogue_) {
+      dialogue_->Received(data);
+      return;
+    }
     for (std::uint8_t b : data) {
       if (b == '\r' || b == '\n') {
         if (!raw->line.empty()) {
@@ -86,6 +107,15 @@ SimStation::Session* SimStation::NewSession() {
     }
   };
   hooks.event = [this, raw](LinkEvent e) {
+    if (dialogue_) {
+      if (e == LinkEvent::kConnected) {
+        dialogue_->Connected();
+      } else if (e != LinkEvent::kReset && e != LinkEvent::kFrameReject) {
+        raw->done = true;
+        dialogue_->Down(e);
+      }
+      return;
+    }
     if (e == LinkEvent::kConnected) {
       if (config_.role == SimStationConfig::Role::kMailbox) {
         std::string greet = config_.text.empty() ? "Welcome to the " + config_.call.Text() + " mailbox." : config_.text;
@@ -210,6 +240,34 @@ void SimStation::StartCall() {
   s->link->Connect(config_.call, dest, config_.path);
 }
 
+SimStation::Session* SimStation::Current() {
+  for (auto& s : sessions_) {
+    if (!s->done) return s.get();
+  }
+  return nullptr;
+}
+
+void SimStation::StartDialogue(std::int64_t now) {
+  if (!dialogue_) {
+    nextRun_ = -1;
+    return;
+  }
+  if (dialogue_->Active() || Current() != nullptr) return;  // still busy with the last run
+  if (config_.target == "*" && channel_->HomeCall().empty()) {
+    nextRun_ = now + 5000;  // the TNC has no call yet: a run set for once must not be lost
+    return;
+  }
+  dialogue_->Start(now);
+}
+
+std::string SimStation::DialogueCall() {
+  std::string target = config_.target == "*" ? channel_->HomeCall() : config_.target;
+  Ax25Address dest;
+  if (target.empty() || !ParseCall(target, &dest)) return "";
+  NewSession()->link->Connect(config_.call, dest, config_.path);
+  return dest.Text();
+}
+
 void SimStation::CallerStep(Session& s) {
   s.nextAt = -1;
   switch (config_.role) {
@@ -293,6 +351,8 @@ void SimStation::Service() {
       std::string text = config_.text.empty() ? config_.call.Text() : config_.text;
       f.info.assign(text.begin(), text.end());
       Transmit(f);
+    } else if (config_.role == SimStationConfig::Role::kDialogue) {
+      StartDialogue(now);
     } else {
       StartCall();
     }
@@ -301,6 +361,8 @@ void SimStation::Service() {
     s->link->Service();
     if (!s->done && s->nextAt >= 0 && now >= s->nextAt) CallerStep(*s);
   }
+  // After the links, so that what they reported is acted on at once.
+  if (dialogue_) dialogue_->Run(now);
   sessions_.erase(std::remove_if(sessions_.begin(), sessions_.end(),
                                  [](const std::unique_ptr<Session>& s) { return s->done && s->link->Free(); }),
                   sessions_.end());
@@ -308,6 +370,10 @@ void SimStation::Service() {
 
 std::int64_t SimStation::NextDeadlineMs() const {
   std::int64_t next = nextRun_;
+  if (dialogue_) {
+    std::int64_t t = dialogue_->NextDeadlineMs();
+    if (t >= 0 && (next < 0 || t < next)) next = t;
+  }
   for (const auto& s : sessions_) {
     for (std::int64_t t : {s->link->NextDeadlineMs(), s->done ? -1 : s->nextAt}) {
       if (t >= 0 && (next < 0 || t < next)) next = t;

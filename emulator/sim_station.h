@@ -1,10 +1,12 @@
 // Scripted stations on a simulated channel: a beacon, a digipeater, a
 // mailbox that answers a few commands, a station that calls in and chats,
-// and one that sends a file ("#BIN#" handshake or a 7plus part). Each runs
-// by itself from the channel's Service().
+// one that sends a file ("#BIN#" handshake or a 7plus part), and one that
+// follows a dialogue file and logs what passed. Each runs by itself from the
+// channel's Service().
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,11 +14,12 @@
 
 #include "emulator/ax25_link.h"
 #include "emulator/sim_channel.h"
+#include "emulator/sim_dialogue.h"
 
 namespace qx::emulator {
 
 struct SimStationConfig {
-  enum class Role { kBeacon, kDigipeater, kMailbox, kChat, kFile, kSevenPlus };
+  enum class Role { kBeacon, kDigipeater, kMailbox, kChat, kFile, kSevenPlus, kDialogue };
   Role role = Role::kBeacon;
   Ax25Address call;
   Ax25Address alias;                 // digipeater: a second call it answers to
@@ -28,6 +31,12 @@ struct SimStationConfig {
   std::string text;                  // beacon text, mailbox greeting, chat lines ("|")
   std::string fileName = "TEST.BIN";
   int fileSize = 2048;
+  std::string script;                // dialogue: the dialogue file's name
+  std::string log;                   // dialogue: the log's name
+  // Dialogue: the steps and the log once the files are open. A dialogue
+  // station without steps stays silent.
+  std::vector<DialogueStep> dialogue;
+  std::function<void(const std::string& line)> writeLog;
 };
 
 class SimStation : public SimNode {
@@ -56,6 +65,9 @@ class SimStation : public SimNode {
   void StartCall();
   void SendFileData(Session& s);
   void SendSevenPlus(Session& s);
+  void StartDialogue(std::int64_t now);
+  std::string DialogueCall();
+  Session* Current();
 
   SimChannel* channel_;
   SimStationConfig config_;
@@ -63,6 +75,7 @@ class SimStation : public SimNode {
   std::unique_ptr<Radio> radio_;
   std::vector<std::unique_ptr<Session>> sessions_;
   std::int64_t nextRun_ = -1;
+  std::unique_ptr<DialogueRunner> dialogue_;
 };
 
 }  // namespace qx::emulator

@@ -190,6 +190,7 @@ inline constexpr MessageContract kMessages[] = {
     {kMsgScriptBadMacroChannel, kScriptLine, fit::kOnAir},
     {kMsgScriptBadSendChannel, kScriptLine, fit::kOnAir},
     {kMsgScriptNoOperator, kScriptLine, fit::kOnAir},
+    {kMsgScriptTooLong, kScriptLine, fit::kOnAir},
     {kMsgNoProgramOutput, kNone, fit::kOnAir},
     {kMsgNoChannelKey, kNone, fit::kFatal},
     {kMsgCodeTableMissing, kNone, fit::kFatal},

@@ -74,6 +74,7 @@ enum Message : int {
   kMsgScriptBadMacroChannel = 229,
   kMsgScriptBadSendChannel = 230,
   kMsgScriptNoOperator = 232,    // &IF condition without an operator
+  kMsgScriptTooLong = 233,       // stopped after its step budget
   kMsgNoProgramOutput = 231,  // on air
   // Fatal start-up errors; the code appends its detail to the text.
   kMsgNoChannelKey = 300,

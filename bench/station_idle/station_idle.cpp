@@ -1,14 +1,17 @@
 // CPU of the running station with nothing on the air: the station starts on
 // its template (a simulated channel without stations) on a headless screen
 // and runs its main loop for the given seconds (default 60), then Alt-X.
-// Goal: under 1 % of one core.
-// usage: bench_station_idle [SECONDS [TEMPLATE_DIR]]
+// With CALLERS (1..4), that many simulated stations connect to the mailbox
+// at the start and stay connected without a word.
+// Goal: under 1 % of one core, with callers as without.
+// usage: bench_station_idle [SECONDS [TEMPLATE_DIR [CALLERS]]]
 #include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "core/station_run.h"
 #include "platform/clock.h"
@@ -40,7 +43,16 @@ int main(int argc, char** argv) {
   fs::create_directories(drive / "QX");
   fs::copy(templ, drive / "QX", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   fs::remove_all(drive / "QX" / "CMakeFiles");
-  std::ofstream(drive / "QX" / "STATIONS.SIM") << "channel bitrate 1200\r\n";
+  const int callers = argc > 3 ? std::atoi(argv[3]) : 0;
+  {
+    std::ofstream sim(drive / "QX" / "STATIONS.SIM");
+    sim << "channel bitrate 1200\r\n";
+    for (int n = 1; n <= callers && n <= 4; ++n) {
+      const std::string call = "DL" + std::to_string(n) + "QQ";
+      std::ofstream(drive / "QX" / (call + ".DLG")) << "expect 60 N0CALL> \r\nwait 86400\r\n";
+      sim << "dialogue " << call << " target * after 1 script " << call << ".DLG log " << call << ".LOG\r\n";
+    }
+  }
   dos::MapDrive('C', drive.string());
 
   platform::Poller& poller = platform::ThePoller();
@@ -76,7 +88,7 @@ int main(int argc, char** argv) {
   }
   dos::UnmapDrive('C');
   fs::remove_all(drive);
-  std::printf("station idle: %.1f s wall, %.3f s CPU, %.3f %% of a core, %llu update passes, %d screen updates\n",
-              wall, cpu, 100.0 * cpu / wall, static_cast<unsigned long long>(passes), display.Presents());
+  std::printf("station idle with %d quiet callers: %.1f s wall, %.3f s CPU, %.3f %% of a core, %llu update passes, %d screen updates\n",
+              callers, wall, cpu, 100.0 * cpu / wall, static_cast<unsigned long long>(passes), display.Presents());
   return exitCode;
 }

@@ -751,6 +751,12 @@ def expect_far_line(rig, frm, to, want, timeout=60):
         raise Failure('%s got %r from %s, wanted %r' % (to, got, frm, want))
 
 
+def expect_far_text(rig, frm, to, want, timeout=60):
+    """The far side's received text holds `want` (the mailbox says more than one line)."""
+    far = rig.far
+    station_wait(rig, '%r at %s' % (want, to), lambda: want in far_received(far, frm, to), timeout)
+
+
 def operator_command(rig, command):
     """Esc, then the TNC command and Enter, as the operator types it."""
     st = rig.station
@@ -762,7 +768,7 @@ def operator_command(rig, command):
 
 
 def case_station(rig):
-    """The station program itself on modem A: a call from the far side, a call out, Alt-X."""
+    """The station program itself on modem A: a call from the far side to its mailbox, a call out, Alt-X."""
     args = rig.args
     if not args.qx or not args.template:
         raise Failure('the station case needs --qx and --template')
@@ -783,15 +789,21 @@ def case_station(rig):
     on_screen(rig, 'the connect in the channel window', '(1) CONNECTED to ' + FAR, where=st.channel_lines)
     on_screen(rig, 'the title after the connect', '╡1 Connected', 30, where=lambda: [st.title()])
     station_wait(rig, 'the channel bar after the connect', lambda: st.channel_bar().startswith(FAR), 30)
+    # The mailbox greets the new caller by its call and takes its name.
+    expect_far_text(rig, EMU, FAR, b'Welcome to %s, %s' % (EMU.encode(), FAR.encode()))
+    expect_far_text(rig, EMU, FAR, b'%s> ' % EMU.encode())
+    far.send('D', FAR, EMU, b'N Dora\r', pid=0xF0)
+    expect_far_text(rig, EMU, FAR, b'Thank you, Dora. %s will remember you.' % EMU.encode())
     far_lines = [b'First line from direwolf\r', b'Gr\x81\xe1e aus dem Funknetz\r']   # CP437 bytes on the air
     for line in far_lines:
         far.send('D', FAR, EMU, line, pid=0xF0)
     on_screen(rig, 'the far side\'s first line', 'First line from direwolf', where=st.channel_lines)
     on_screen(rig, 'the far side\'s second line', 'Grüße aus dem Funknetz', where=st.channel_lines)
+    expect_far_text(rig, EMU, FAR, b'Unknown command FIRST.')
 
     st.type('Hello from the station, 73!')
     st.keys('Enter')
-    expect_far_line(rig, EMU, FAR, b'Hello from the station, 73!\r')
+    expect_far_text(rig, EMU, FAR, b'Hello from the station, 73!\r')
 
     # The operator calls a second station on channel 2 with a TNC command line.
     st.keys('F2')
@@ -844,6 +856,10 @@ def case_station(rig):
     with open(os.path.join(st.dir, 'CONFIG.INI'), 'rb') as f:
         if f.read() != st.config:
             raise Failure('CONFIG.INI changed')
+    # The caller's name, told to the mailbox, is in its user file.
+    with open(os.path.join(st.dir, 'USERS', FAR + '.ini'), 'rb') as f:
+        if b'name=Dora\r\n' not in f.read():
+            raise Failure('the far side\'s user file holds no name=Dora')
     # The layout was written back (its backup is the one before), unchanged.
     for name in ('DEFAULT.scr', 'DEFAULT.bak'):
         with open(os.path.join(st.dir, name), 'rb') as f:

@@ -148,7 +148,7 @@ TEST_F(EnglishFile, RecordsAndNoticesUseEveryArgument) {
                        m.number == kMsgSpyNoteStop || m.number == kMsgTrafficHeader ||
                        m.number == kMsgParameterSend || m.number == kMsgChannelChoice ||
                        (m.number >= kMsgLinesToNotepad && m.number <= kMsgLinesSavedReceiving) ||
-                       (m.number >= kMsgScriptElseOpen && m.number <= kMsgScriptNoOperator);
+                       (m.number >= kMsgScriptElseOpen && m.number <= kMsgScriptTooLong);
     if (!whole) continue;
     const std::string t = catalog_.MessageText(m.number);
     EXPECT_TRUE(uses(t, m.arguments)) << "message " << m.number << ": '" << t << "'";

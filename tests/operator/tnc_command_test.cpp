@@ -132,5 +132,37 @@ TEST_F(TncCommandTest, TextGoesOutInFramesOfThePacketLength) {
   EXPECT_EQ(channel_.LineText(channel_.LineCount() - 2), char(kSent) + text);
 }
 
+TEST_F(TncCommandTest, TheOperatorsConnectIsOutgoing) {
+  auto poll = [&] {
+    for (int i = 0; i < 100 && channel_.remoteCall.empty(); ++i) {
+      clock.AdvanceMs(100);
+      channel_.Poll();
+      tnc::Command(*remote_, 0, "@B");
+    }
+  };
+  // A station that calls in is incoming.
+  tnc::Command(*remote_, 1, "C DL1ABC");
+  poll();
+  ASSERT_FALSE(channel_.remoteCall.empty());
+  EXPECT_EQ(channel_.direction, kIncoming);
+  tnc::Command(*remote_, 1, "D");
+  for (int i = 0; i < 100 && !channel_.remoteCall.empty(); ++i) {
+    clock.AdvanceMs(100);
+    channel_.Poll();
+    tnc::Command(*remote_, 0, "@B");
+  }
+  ASSERT_TRUE(channel_.remoteCall.empty());
+  // The operator's "C call" on the command line makes the link outgoing;
+  // a query of the call ("C" alone) does not.
+  channel_.OwnCommand("C");
+  EXPECT_EQ(channel_.direction, kIncoming);
+  HandleKey(channel_, key::kEsc);
+  for (char ch : std::string("C DL2BBB")) HandleKey(channel_, static_cast<unsigned char>(ch));
+  HandleKey(channel_, key::kEnter);
+  poll();
+  ASSERT_FALSE(channel_.remoteCall.empty());
+  EXPECT_EQ(channel_.direction, kOutgoing);
+}
+
 }  // namespace
 }  // namespace qx::channel::testing

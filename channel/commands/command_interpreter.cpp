@@ -1,0 +1,103 @@
+#include "channel/commands/command_interpreter.h"
+
+#include <set>
+
+#include "channel/channel_table.h"
+#include "channel/script/script_paths.h"
+#include "channel/script/script_runner.h"
+#include "picker/plain_name.h"
+#include "platform/cp437.h"
+#include "platform/dos.h"
+
+namespace qx::channel {
+namespace {
+
+bool StartsWithNoCase(std::string_view text, std::string_view lead) {
+  if (text.size() < lead.size()) return false;
+  for (std::size_t i = 0; i < lead.size(); ++i) {
+    if (cp437::UpCase(text[i]) != cp437::UpCase(lead[i])) return false;
+  }
+  return true;
+}
+
+bool BinarySetUp(const ChannelRecord& c) { return c.user.fileactive != 0 && (c.user.filetype == 2 || c.user.filetype == 3); }
+
+// The names of the command files in a directory, in capitals.
+std::set<std::string> CommandFiles(const std::string& directory) {
+  std::set<std::string> names;
+  dos::SearchRec rec;
+  for (int r = dos::FindFirst(directory + "\\*.CMD", 0, &rec); r == dos::kOk; r = dos::FindNext(&rec)) {
+    names.insert(cp437::UpCase(rec.name));
+  }
+  dos::FindClose(&rec);
+  return names;
+}
+
+}  // namespace
+
+void ProcessLine(ChannelRecord& channel, std::string_view line, std::uint8_t kind) {
+  if (kind != kReceived) return;
+  if (channel.scriptWait == 1) {
+    // The answer is a value, never a command.
+    channel.scriptVariables[0] = cp437::Cut(line, 80);
+    RunScript(channel, "");
+    return;
+  }
+  // On a link the operator made, the other station's lines are its text
+  // (a mailbox's prompts, a node's menus): only a lead set on purpose makes
+  // commands of them, or two mailboxes would answer each other for ever.
+  if (channel.direction == kOutgoing && channel.commandLead.empty()) return;
+  if (!BinarySetUp(channel) && StartsWithNoCase(line, channel.commandLead)) {
+    RunCommand(channel, line.substr(channel.commandLead.size()));
+  }
+}
+
+std::string FindCommandFile(std::string_view word, std::string_view textDir) {
+  const std::string directory = TextDirectory(textDir);
+  std::string name = cp437::UpCase(word);
+  if (directory.empty() || !IsPlainName(name)) return {};
+  const std::set<std::string> files = CommandFiles(directory);
+  for (; !name.empty(); name.pop_back()) {
+    if (files.count(name + ".CMD") != 0) return directory + "\\" + name + ".CMD";
+  }
+  return {};
+}
+
+void RunCommand(ChannelRecord& channel, std::string_view text) {
+  text = text.substr(0, std::min(text.size(), kCommandLineWidth));
+  const std::size_t blank = text.find(' ');
+  const std::string_view word = text.substr(0, blank);
+  channel.commandArguments = blank == std::string_view::npos ? std::string() : std::string(text.substr(blank + 1));
+  const std::string path = FindCommandFile(word, channel.textDir);
+  if (path.empty()) {
+    channel.commandName = cp437::Cut(cp437::UpCase(word), kCommandNameWidth);
+    RunEvent(channel, "ERROR");
+    return;
+  }
+  const std::string file = path.substr(path.rfind('\\') + 1);
+  channel.commandName = cp437::Cut(file.substr(0, file.find('.')), kCommandNameWidth);
+  RunScript(channel, path);
+}
+
+void RunEvent(ChannelRecord& channel, std::string_view name) {
+  const std::string event = cp437::Cut(name, kEventNameWidth);
+  const std::string path = TextPath(event + ".txt", channel.textDir);
+  if (!path.empty()) {
+    RunScript(channel, path);
+    return;
+  }
+  channel.Send("<QX>: \"" + event + "\"\r");
+  channel.Flush();
+}
+
+void GreetCaller(ChannelRecord& channel) { RunEvent(channel, channel.user.ctext); }
+
+void SendEventToLinked(ChannelRecord& channel, std::string_view name) {
+  ChannelTable& table = TheChannelTable();
+  for (int n = 1; n <= table.Count(); ++n) {
+    ChannelRecord* other = table.Channel(n);
+    if (other != &channel && other->link == channel.ContentCode) RunEvent(*other, name);
+  }
+}
+
+}  // namespace qx::channel

@@ -1,0 +1,8 @@
+Commands of %M (any word that begins with the letter will do):
+  H             this help
+  I             about this station
+  D [pattern]   the files here, e.g. D *.TXT
+  N [name]      tell me your name
+  S             the channels of the station (level 2)
+  B             leave the mailbox
+&SHOW PROMPT

@@ -1,0 +1,5 @@
+&IF %N=Anna
+Hello %N
+&ELSE
+&SHOW A
+&ENDIF

@@ -1,0 +1,5 @@
+:L
+&REPEAT 3-1
+%*
+&ENDREP
+&GOTO L

@@ -1,0 +1,181 @@
+// The template mailbox as callers use it: stations on the simulated channel
+// call the headless station, follow a dialogue and log what passed. The
+// station runs its own main loop, as it does for the operator.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/station_run.h"
+#include "platform/clock.h"
+#include "tests/core/template_drive.h"
+#include "toolkit/key_codes.h"
+
+namespace qx::core {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Put(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+class Mailbox : public ::testing::Test {
+ protected:
+  // Dialogue stations by call: their dialogue's lines.
+  void Caller(const std::string& call, const std::vector<std::string>& steps, int after = 2) {
+    std::string text;
+    for (const std::string& s : steps) text += s + "\r\n";
+    Put(drive_.Station() / (call + ".DLG"), text);
+    stations_ += "dialogue " + call + " target * after " + std::to_string(after) + " script " + call + ".DLG log " +
+                 call + ".LOG\r\n";
+    calls_.push_back(call);
+  }
+
+  // Starts the station, lets the callers run and leaves with Alt-X once
+  // every log is done (or the time is up).
+  void RunStation(int seconds) {
+    Put(drive_.Station() / "STATIONS.SIM", "channel bitrate 9600 delay 10\r\n" + stations_);
+    HeadlessStation station;
+    tk::KeyInput& input = station.tk.Input();
+    const tk::KeyInput::IdleHook idle = input.Idle();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    auto next = std::chrono::steady_clock::now();
+    input.SetIdle([&]() {
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= next) {
+        next = now + std::chrono::milliseconds(250);
+        if (AllDone() || now >= until) input.Push(tk::key::Alt('x'));
+      }
+      return idle();
+    });
+    // Wakes the wait now and then, so the check above runs.
+    const int wake = input.AddDeadline([] { return platform::TheClock().MonotonicMs() + 250; });
+    station.run.Shutdown(station.run.MainLoop());
+    input.RemoveDeadline(wake);
+  }
+
+  bool AllDone() {
+    for (const std::string& call : calls_) {
+      if (Log(call).find("done passed=") == std::string::npos) return false;
+    }
+    return true;
+  }
+  std::string Log(const std::string& call) { return Slurp(drive_.Station() / (call + ".LOG")); }
+  void ExpectAllPassed() {
+    for (const std::string& call : calls_) {
+      const std::string log = Log(call);
+      EXPECT_NE(log.find("done passed="), std::string::npos) << call << ":\n" << log;
+      EXPECT_NE(log.find(" failed=0"), std::string::npos) << call << ":\n" << log;
+    }
+  }
+
+  TemplateDrive drive_{"mailbox"};
+  std::string stations_;
+  std::vector<std::string> calls_;
+};
+
+TEST_F(Mailbox, CallersUseTheTemplateMailbox) {
+  Put(drive_.Station() / "COMMAND" / "LOOP.CMD", ":A\r\n&GOTO A\r\n");
+  Put(drive_.Station() / "REM" / "X.CMD", "uploaded\r\n");
+  Put(drive_.Station() / "REM" / "NOTES.TXT", "notes\r\n");
+  Caller("DL5NEW", {
+                       "expect 30 Welcome to N0CALL, DL5NEW",
+                       "expect 5 N0CALL> ",
+                       "send HELPME",
+                       "expect 10 Commands of N0CALL",
+                       "send XYZZY",
+                       "expect 10 Unknown command XYZZY.",
+                       "send n",
+                       "expect 10 Your name: ",
+                       "send Nina %VD",
+                       "expect 10 Thank you, Nina %VD. N0CALL will remember you.",
+                       "send S",
+                       "expect 10 Sorry, S needs a higher level than yours (1).",
+                       "never 2 Channels of",
+                       "send DIR",
+                       "expect 10 NOTES.TXT",
+                       "expect 10 2 files, 0 folders",
+                       "send LOOP",
+                       "expect 30 ran too long",
+                       "send I",
+                       "expect 10 This is N0CALL",
+                       "send ..\\REM\\X",
+                       "expect 10 Unknown command ..\\REM\\X.",
+                       "send C:\\QX\\REM\\X",
+                       "expect 10 Unknown command C:\\QX\\RE.",
+                       "send /etc/passwd",
+                       "expect 10 Unknown command /ETC/PAS.",
+                       "send X",
+                       "expect 10 Unknown command X.",
+                       "never 2 uploaded",
+                       "sendraw H",
+                       "wait 2",
+                       "never 1 Commands of",
+                       "send ELP",
+                       "expect 10 Commands of",
+                       "send BYE",
+                       "expect 10 73 Nina %VD",
+                       "disconnect",
+                   });
+  Caller("DL2XYZ", {
+                       "expect 30 Welcome back to N0CALL, Joe!",
+                       "send S",
+                       "expect 10 Channels of N0CALL",
+                       "expect 10 DL2XYZ",
+                       "send B",
+                       "expect 10 73 Joe",
+                       "disconnect",
+                   });
+  // Two callers who answer the same question at the same time.
+  for (const char* call : {"DL6ONE", "DL7TWO"}) {
+    const std::string name = call == std::string("DL6ONE") ? "One" : "Two";
+    const std::string other = name == "One" ? "Two" : "One";
+    Caller(call, {
+                     std::string("expect 30 Welcome to N0CALL, ") + call,
+                     "send NAME",
+                     "expect 10 Your name: ",
+                     "wait 4",
+                     "send " + name,
+                     "expect 10 Thank you, " + name + ".",
+                     "never 2 Thank you, " + other,
+                     "send B",
+                     "disconnect",
+                 });
+  }
+  RunStation(150);
+  ExpectAllPassed();
+  const std::string nina = Slurp(drive_.Station() / "USERS" / "DL5NEW.ini");
+  EXPECT_NE(nina.find("name=Nina %VD\r\n"), std::string::npos) << nina;
+  EXPECT_NE(nina.find("ctext=WELCOME\r\n"), std::string::npos) << nina;
+  EXPECT_NE(Slurp(drive_.Station() / "USERS" / "DL6ONE.ini").find("name=One\r\n"), std::string::npos);
+  EXPECT_NE(Slurp(drive_.Station() / "USERS" / "DL7TWO.ini").find("name=Two\r\n"), std::string::npos);
+}
+
+TEST_F(Mailbox, TheGuardedCommandHoldsWithoutItsLevelText) {
+  fs::remove(drive_.Station() / "COMMAND" / "LEVEL.txt");
+  Caller("DL5NEW", {
+                       "expect 30 N0CALL> ",
+                       "send S",
+                       "expect 10 *** S.CMD 1: text not found",
+                       "never 3 Channels of",
+                       "send B",
+                       "disconnect",
+                   });
+  RunStation(60);
+  ExpectAllPassed();
+}
+
+}  // namespace
+}  // namespace qx::core
