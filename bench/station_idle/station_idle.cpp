@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/station_run.h"
@@ -62,33 +63,53 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   double cpu = 0, wall = 0;
   std::uint64_t passes = 0;
+  int presents = 0;
   {
     core::StationRun run(tk, silence);
     run.StartUp("");
     run.FinishScreen();
     platform::Clock& clock = platform::TheClock();
-    const std::int64_t start = clock.MonotonicMs();
-    const std::int64_t end = start + static_cast<std::int64_t>(seconds * 1000);
-    bool pushed = false;
-    tk.Input().AddDeadline([&] { return pushed ? -1 : end; });
+    // With callers, the measure starts once they have had time to connect
+    // and be greeted: what counts is the quiet connection, not the greeting.
+    const std::int64_t warmUp = callers > 0 ? 20000 : 0;
+    const std::int64_t begin = clock.MonotonicMs() + warmUp;
+    const std::int64_t end = begin + static_cast<std::int64_t>(seconds * 1000);
+    bool started = warmUp == 0, pushed = false;
+    double cpu0 = CpuSeconds();
+    int presents0 = 0;
+    std::uint64_t passes0 = 0;
+    tk.Input().AddDeadline([&] { return pushed ? -1 : started ? end : begin; });
     auto idle = tk.Input().Idle();
     tk.Input().SetIdle([&] {
+      if (!started && clock.MonotonicMs() >= begin) {
+        started = true;
+        cpu0 = CpuSeconds();
+        presents0 = display.Presents();
+        passes0 = run.Scheduler().passes;
+      }
       if (!pushed && clock.MonotonicMs() >= end) {
         pushed = true;
         tk.Input().Push(tk::key::Alt('x'));
       }
       return idle();
     });
-    const double cpu0 = CpuSeconds();
     const int code = run.MainLoop();
     cpu = CpuSeconds() - cpu0;
-    wall = static_cast<double>(clock.MonotonicMs() - start) / 1000.0;
-    passes = run.Scheduler().passes;
+    wall = static_cast<double>(clock.MonotonicMs() - begin) / 1000.0;
+    presents = display.Presents() - presents0;
+    passes = run.Scheduler().passes - passes0;
     exitCode = run.Shutdown(code);
+  }
+  // Each caller's log says whether it got the mailbox's prompt.
+  int greeted = 0;
+  for (int n = 1; n <= callers && n <= 4; ++n) {
+    std::ifstream log(drive / "QX" / ("DL" + std::to_string(n) + "QQ.LOG"));
+    const std::string text((std::istreambuf_iterator<char>(log)), {});
+    if (text.find("pass expect") != std::string::npos) ++greeted;
   }
   dos::UnmapDrive('C');
   fs::remove_all(drive);
-  std::printf("station idle with %d quiet callers: %.1f s wall, %.3f s CPU, %.3f %% of a core, %llu update passes, %d screen updates\n",
-              callers, wall, cpu, 100.0 * cpu / wall, static_cast<unsigned long long>(passes), display.Presents());
+  std::printf("station idle with %d quiet callers connected: %.1f s wall, %.3f s CPU, %.3f %% of a core, %llu update passes, %d screen updates\n",
+              greeted, wall, cpu, 100.0 * cpu / wall, static_cast<unsigned long long>(passes), presents);
   return exitCode;
 }

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "messages/language_compiler.h"
+#include "messages/message_catalog.h"
 
 namespace qx::testing {
 
@@ -24,6 +28,19 @@ inline std::string CompileOrFail(const std::string& items) {
   std::string bytes, error;
   EXPECT_TRUE(CompileLanguage(items + "\n" + Block99Source(), &bytes, &error)) << error;
   return bytes;
+}
+
+// The station's English texts, compiled from the source tree, as the open
+// catalog.
+inline void OpenEnglish() {
+  const char* source = std::getenv("QX_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  std::ifstream in(std::string(source) + "/data/language/english.lngsrc");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string bytes, error;
+  ASSERT_TRUE(CompileLanguage(text.str(), &bytes, &error)) << error;
+  ASSERT_EQ(TheCatalog().OpenBytes(bytes), MessageCatalog::kOpened);
 }
 
 }  // namespace qx::testing

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "channel/channel_record.h"
+#include "tests/messages/language_fixture.h"
 #include "channel/input_line.h"
 #include "messages/language_compiler.h"
 #include "messages/message_catalog.h"
@@ -91,16 +92,7 @@ class OperatorTest : public ::testing::Test {
     platform::SetClock(nullptr);
   }
 
-  static void OpenEnglish() {
-    const char* source = std::getenv("QX_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    std::ifstream in(std::string(source) + "/data/language/english.lngsrc");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string bytes, error;
-    ASSERT_TRUE(CompileLanguage(text.str(), &bytes, &error)) << error;
-    ASSERT_EQ(TheCatalog().OpenBytes(bytes), MessageCatalog::kOpened);
-  }
+  static void OpenEnglish() { qx::testing::OpenEnglish(); }
 
   // Keys into the input line; a string types its characters.
   static void Type(InputLine& in, std::string_view text) {

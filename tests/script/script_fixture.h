@@ -11,15 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 
 #include "channel/channel_table.h"
 #include "channel/script/script_runner.h"
-#include "messages/language_compiler.h"
 #include "messages/message_catalog.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
+#include "tests/messages/language_fixture.h"
 #include "users/user_database.h"
 
 namespace qx::channel {
@@ -34,7 +33,7 @@ class ScriptFixture : public ::testing::Test {
     dos::MapDrive('C', dir_);
     TheUserDatabase().SetUsersDirectory("C:\\QX\\USERS");
     platform::SetClock(&clock_);
-    OpenEnglish();
+    testing::OpenEnglish();
     TheChannelTable().Clear();
     for (int n = 1; n <= 2; ++n) {
       ChannelConfig c;
@@ -60,17 +59,6 @@ class ScriptFixture : public ::testing::Test {
     platform::SetClock(nullptr);
     dos::UnmapDrive('C');
     std::filesystem::remove_all(dir_);
-  }
-
-  static void OpenEnglish() {
-    const char* source = std::getenv("QX_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    std::ifstream in(std::string(source) + "/data/language/english.lngsrc");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string bytes, error;
-    ASSERT_TRUE(CompileLanguage(text.str(), &bytes, &error)) << error;
-    ASSERT_EQ(TheCatalog().OpenBytes(bytes), MessageCatalog::kOpened);
   }
 
   // A host file below C:\QX; "\r" in the text ends lines.
