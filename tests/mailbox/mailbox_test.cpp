@@ -159,6 +159,9 @@ TEST_F(Mailbox, CallersUseTheTemplateMailbox) {
   const std::string nina = Slurp(drive_.Station() / "USERS" / "DL5NEW.ini");
   EXPECT_NE(nina.find("name=Nina %VD\r\n"), std::string::npos) << nina;
   EXPECT_NE(nina.find("ctext=WELCOME\r\n"), std::string::npos) << nina;
+  // A caller who leaves with B has the connection counted.
+  const std::string joe = Slurp(drive_.Station() / "USERS" / "DL2XYZ.ini");
+  EXPECT_NE(joe.find("totalconn=13\r\n"), std::string::npos) << joe;
   EXPECT_NE(Slurp(drive_.Station() / "USERS" / "DL6ONE.ini").find("name=One\r\n"), std::string::npos);
   EXPECT_NE(Slurp(drive_.Station() / "USERS" / "DL7TWO.ini").find("name=Two\r\n"), std::string::npos);
 }
