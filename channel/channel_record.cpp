@@ -100,7 +100,10 @@ tnc::Answer ChannelRecord::OwnCommand(std::string_view text) {
   const tnc::Answer answer = Command(text);
   const std::size_t call = text.find_first_not_of(' ', 1);
   const bool connect = !text.empty() && cp437::UpCase(text[0]) == 'C' && call != std::string_view::npos;
-  if (connect && !IsConnected() && tncChannel != 0 && answer.code != tnc::kAnswerError) direction = kOutgoing;
+  // A script that made the channel a node's has chosen already.
+  if (connect && !IsConnected() && tncChannel != 0 && answer.code != tnc::kAnswerError && direction == kIncoming) {
+    direction = kOutgoing;
+  }
   return answer;
 }
 
@@ -138,6 +141,7 @@ void ChannelRecord::Reset() {
   for (std::string& v : scriptVariables) v.clear();
   commandArguments.clear();
   receivedLine.clear();
+  loginCall.clear();
 }
 
 // --- Text in and out ---------------------------------------------------------

@@ -123,6 +123,8 @@ class ChannelRecord : public DisplayBuffer, public tnc::Pollable {
   std::string commandArguments;
   // What the caller has sent of the line not yet ended by a carriage return.
   std::string receivedLine;
+  // The station an automatic login was prepared for.
+  std::string loginCall;
 
  protected:
   bool TransferRunning() const { return user.fileactive == 2; }

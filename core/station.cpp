@@ -5,6 +5,9 @@
 #include "channel/operator_services.h"
 #include "channel/channel_table.h"
 #include "channel/commands/command_interpreter.h"
+#include "channel/links/connect_to.h"
+#include "channel/links/login.h"
+#include "channel/links/node_links.h"
 #include "channel/script/script_runner.h"
 #include "core/command_line.h"
 #include "channel/command_keys.h"
@@ -307,6 +310,9 @@ void Station::RedrawChannelBar() {
 void Station::NodeEvent(channel::ChannelRecord& c, std::string_view event) { channel::SendEventToLinked(c, event); }
 void Station::RunEvent(channel::ChannelRecord& c, std::string_view event) { channel::RunEvent(c, event); }
 void Station::RunConnectText(channel::ChannelRecord& c) { channel::GreetCaller(c); }
+void Station::PrepareLogin(channel::ChannelRecord& c) { channel::PrepareLogin(c); }
+void Station::ForwardToLinked(channel::ChannelRecord& c, std::string_view data) { channel::ForwardToLinked(c, data); }
+void Station::DisconnectChannel(channel::ChannelRecord& c) { channel::DisconnectChannel(c); }
 void Station::ProcessLine(channel::ChannelRecord& c, std::string_view line, std::uint8_t kind) {
   channel::ProcessLine(c, line, kind);
 }

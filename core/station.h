@@ -125,6 +125,8 @@ class Station : public screen::WindowContents,
   void NodeEvent(channel::ChannelRecord& channel, std::string_view event) override;
   void RunEvent(channel::ChannelRecord& channel, std::string_view event) override;
   void RunConnectText(channel::ChannelRecord& channel) override;
+  void PrepareLogin(channel::ChannelRecord& channel) override;
+  void ForwardToLinked(channel::ChannelRecord& channel, std::string_view data) override;
   void ProcessLine(channel::ChannelRecord& channel, std::string_view line, std::uint8_t kind) override;
   void ContinueScript(channel::ChannelRecord& channel) override;
 
@@ -132,6 +134,7 @@ class Station : public screen::WindowContents,
   void RunCommand(channel::ChannelRecord& channel, std::string_view text) override;
   bool RunScript(channel::ChannelRecord& channel, const std::string& dosPath) override;
   channel::DisplayBuffer* EditBuffer() override { return &notepad; }
+  void DisconnectChannel(channel::ChannelRecord& channel) override;
 
   // --- StationFacts ---------------------------------------------------------
   const StationSettings& Settings() const override { return settings; }

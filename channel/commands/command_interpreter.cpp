@@ -3,6 +3,7 @@
 #include <set>
 
 #include "channel/channel_table.h"
+#include "channel/links/login.h"
 #include "channel/script/script_paths.h"
 #include "channel/script/script_runner.h"
 #include "picker/plain_name.h"
@@ -43,13 +44,16 @@ void ProcessLine(ChannelRecord& channel, std::string_view line, std::uint8_t kin
     RunScript(channel, "");
     return;
   }
-  // On a link the operator made, the other station's lines are its text
-  // (a mailbox's prompts, a node's menus): only a lead set on purpose makes
-  // commands of them, or two mailboxes would answer each other for ever.
-  if (channel.direction == kOutgoing && channel.commandLead.empty()) return;
-  if (!BinarySetUp(channel) && StartsWithNoCase(line, channel.commandLead)) {
+  // On a link the station made, the other station's lines are its text (a
+  // mailbox's prompts, a node's menus). The operator's own link takes
+  // commands only with a lead set on purpose, or two mailboxes would answer
+  // each other for ever; the far end of a node never commands the station.
+  const bool ownLink = channel.direction == kOutgoing && channel.commandLead.empty();
+  if (!ownLink && channel.direction != kNode && !BinarySetUp(channel) &&
+      StartsWithNoCase(line, channel.commandLead)) {
     RunCommand(channel, line.substr(channel.commandLead.size()));
   }
+  LoginReply(channel, line);
 }
 
 std::string FindCommandFile(std::string_view word, std::string_view textDir) {
@@ -91,13 +95,5 @@ void RunEvent(ChannelRecord& channel, std::string_view name) {
 }
 
 void GreetCaller(ChannelRecord& channel) { RunEvent(channel, channel.user.ctext); }
-
-void SendEventToLinked(ChannelRecord& channel, std::string_view name) {
-  ChannelTable& table = TheChannelTable();
-  for (int n = 1; n <= table.Count(); ++n) {
-    ChannelRecord* other = table.Channel(n);
-    if (other != &channel && other->link == channel.ContentCode) RunEvent(*other, name);
-  }
-}
 
 }  // namespace qx::channel

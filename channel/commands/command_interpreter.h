@@ -33,9 +33,7 @@ void RunEvent(ChannelRecord& channel, std::string_view name);
 // NAME.CMD is there. Empty when none is, or the word is no plain name.
 std::string FindCommandFile(std::string_view word, std::string_view textDir);
 
-// The connect text of the caller, and the events of the channels linked to
-// this one.
+// The connect text of the caller.
 void GreetCaller(ChannelRecord& channel);
-void SendEventToLinked(ChannelRecord& channel, std::string_view name);
 
 }  // namespace qx::channel

@@ -7,6 +7,7 @@
 
 #include "channel/channel_services.h"
 #include "channel/commands/command_interpreter.h"
+#include "channel/links/node_links.h"
 #include "tests/script/script_fixture.h"
 
 namespace qx::channel {

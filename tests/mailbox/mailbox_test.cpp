@@ -166,6 +166,32 @@ TEST_F(Mailbox, CallersUseTheTemplateMailbox) {
   EXPECT_NE(Slurp(drive_.Station() / "USERS" / "DL7TWO.ini").find("name=Two\r\n"), std::string::npos);
 }
 
+TEST_F(Mailbox, ACallerGoesOnThroughTheNodeAndComesBack) {
+  stations_ += "mailbox DB0BOX text Welcome to the DB0BOX mailbox\r\n";
+  Caller("DL5NEW", {
+                       "expect 30 N0CALL> ",
+                       "send C DB0BOX",
+                       "expect 30 *** Connected to DB0BOX.",
+                       "expect 20 Welcome to the DB0BOX mailbox",
+                       "send L",
+                       "expect 20 Club meeting on Friday",
+                       "never 2 Unknown command",
+                       "send B",
+                       "expect 20 73, see you again.",
+                       "expect 60 *** Disconnected from DB0BOX, back at N0CALL.",
+                       "send C DB0BOX",
+                       "expect 30 *** Connected to DB0BOX.",
+                       "send //Q",
+                       "expect 60 *** Disconnected from DB0BOX, back at N0CALL.",
+                       "send I",
+                       "expect 10 This is N0CALL",
+                       "send B",
+                       "disconnect",
+                   });
+  RunStation(150);
+  ExpectAllPassed();
+}
+
 TEST_F(Mailbox, TheGuardedCommandHoldsWithoutItsLevelText) {
   fs::remove(drive_.Station() / "COMMAND" / "LEVEL.txt");
   Caller("DL5NEW", {

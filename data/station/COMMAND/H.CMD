@@ -4,5 +4,6 @@ Commands of %M (any word that begins with the letter will do):
   D [pattern]   the files here, e.g. D *.TXT
   N [name]      tell me your name
   S             the channels of the station (level 2)
+  C call        connect on to another station (//Q comes back)
   B             leave the mailbox
 &SHOW PROMPT

@@ -1,0 +1,113 @@
+// Channels linked to each other, and the automatic login with a key file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "channel/links/login.h"
+#include "channel/links/node_links.h"
+#include "tests/script/script_fixture.h"
+
+namespace qx::channel {
+namespace {
+
+class Links : public ScriptFixture {
+ protected:
+  void SetUp() override {
+    ScriptFixture::SetUp();
+    ChannelConfig c;
+    c.number = 3;
+    c.port = 1;
+    c.tncChannel = 3;
+    c.myCall = "DL1ABC";
+    c.sizeItem = 500;
+    c.packetLength = 255;
+    ASSERT_TRUE(TheChannelTable().Build(c, 1));
+    three_ = TheChannelTable().Channel(3);
+  }
+  ChannelRecord* three_ = nullptr;
+};
+
+TEST_F(Links, ReceivedTextGoesToEveryChannelThatPointsHere) {
+  two_->link = 1;
+  three_->link = 1;
+  one_->link = 2;  // two-way with channel 2
+  ForwardToLinked(*one_, "hello\r");
+  EXPECT_EQ(Sent(*two_), "hello\r");
+  EXPECT_EQ(Sent(*three_), "hello\r");
+  EXPECT_EQ(Sent(*one_), "");
+  EXPECT_EQ(one_->link, 2);
+}
+
+class Login : public ScriptFixture {
+ protected:
+  void SetUp() override {
+    ScriptFixture::SetUp();
+    one_->remoteCall = "DB0PW-2";
+    one_->myCall = "DL1ABC-3";
+    one_->direction = kOutgoing;
+    one_->user.mode = "P";
+  }
+  void Key(const std::string& text) { Put("COMMAND/DB0PW.KEY", text); }
+  // A line from the mailbox; what the station answered.
+  std::string Line(const std::string& line) {
+    LoginReply(*one_, line);
+    return Sent(*one_);
+  }
+};
+
+TEST_F(Login, AnswersThePositionsAskedFor) {
+  Key("Login:\r\nPW\r\nDB0PW>\r\nDK0XX=wrongkey\r\nDL1ABC=abcdefghijkl\r\n");
+  PrepareLogin(*one_);
+  EXPECT_EQ(one_->loginState, 1);
+  EXPECT_EQ(Sent(*one_), "");
+  EXPECT_EQ(Line("Welcome"), "");
+  EXPECT_EQ(Line("DB0PW> Login: "), "PW\r");
+  EXPECT_EQ(one_->loginState, 2);
+  // Positions from 1; below 1 is 1; past the key nothing; missing is 1.
+  EXPECT_EQ(Line("DB0PW> 3 11 0 99"), "ckaa\r");
+  EXPECT_EQ(one_->loginState, 0);
+  EXPECT_EQ(Line("DB0PW> 1 2 3 4 5"), "");
+}
+
+TEST_F(Login, WithoutFirstPromptTheCommandGoesAtOnce) {
+  Key("\r\nPW\r\nDB0PW>\r\nDL1ABC=abcdefghijkl\r\n");
+  PrepareLogin(*one_);
+  EXPECT_EQ(Sent(*one_), "PW\r");
+  EXPECT_EQ(Line("DB0PW> 1 2 3 4 5"), "abcde\r");
+}
+
+TEST_F(Login, NoLoginWhereTheFileCannotServeIt) {
+  struct Case {
+    const char* key;
+    const char* why;
+  } cases[] = {
+      {"Login:\r\nPW\r\n\r\nDL1ABC=abc\r\n", "no number prompt"},
+      {"Login:\r\nPW\r\nDB0PW>\r\nDK0XX=abc\r\n", "no line for the own call"},
+      {"Login:\r\nPW\r\nDB0PW>\r\nDL1ABC=\r\n", "an empty key"},
+      {"Login:\r\nPW\r\n", "a short file"},
+  };
+  for (const Case& c : cases) {
+    Key(c.key);
+    one_->loginState = 0;
+    PrepareLogin(*one_);
+    EXPECT_EQ(one_->loginState, 0) << c.why;
+  }
+  Key("Login:\r\nPW\r\nDB0PW>\r\nDL1ABC=abcdefghijkl\r\n");
+  one_->direction = kIncoming;
+  PrepareLogin(*one_);
+  EXPECT_EQ(one_->loginState, 0) << "an incoming link";
+}
+
+TEST_F(Login, TheKeyGoesOnlyToItsStation) {
+  Key("\r\nPW\r\nDB0PW>\r\nDL1ABC=abcdefghijkl\r\n");
+  Put("COMMAND/DB0XX.KEY", "\r\nPW\r\nDB0PW>\r\nDL1ABC=zzzzzzzzzzzz\r\n");
+  PrepareLogin(*one_);
+  Sent(*one_);
+  // A node put another station on the link meanwhile.
+  one_->remoteCall = "DB0XX";
+  EXPECT_EQ(Line("DB0PW> 1 2 3 4 5"), "");
+  EXPECT_EQ(one_->loginState, 0);
+}
+
+}  // namespace
+}  // namespace qx::channel
