@@ -1,7 +1,10 @@
 #include "emulator/sim_dialogue.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+
+#include "emulator/autobin.h"
 
 namespace qx::emulator {
 
@@ -9,7 +12,8 @@ namespace {
 
 using Kind = DialogueStep::Kind;
 
-enum class Text { kNone, kOptional, kRequired };
+// What follows the word and the seconds.
+enum class Text { kNone, kOptional, kRequired, kFile, kFileOptions };
 
 struct StepWord {
   const char* word;
@@ -25,6 +29,9 @@ const StepWord kWords[] = {
     {"wait", Kind::kWait, true, Text::kNone},
     {"disconnect", Kind::kDisconnect, false, Text::kNone},
     {"connect", Kind::kConnect, false, Text::kNone},
+    {"upload", Kind::kUpload, true, Text::kFileOptions},
+    {"refused", Kind::kRefused, true, Text::kFileOptions},
+    {"download", Kind::kDownload, true, Text::kFile},
 };
 
 bool Blank(char c) { return c == ' ' || c == '\t'; }
@@ -34,11 +41,63 @@ std::string Lower(std::string s) {
   return s;
 }
 
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < text.size();) {
+    while (i < text.size() && Blank(text[i])) ++i;
+    std::size_t j = i;
+    while (j < text.size() && !Blank(text[j])) ++j;
+    if (j > i) words.push_back(text.substr(i, j - i));
+    i = j;
+  }
+  return words;
+}
+
+// The file and, for an upload, "crc" and "as NAME"; why not, or "".
+std::string FileArguments(const StepWord& w, const std::string& text, DialogueStep* step) {
+  const std::vector<std::string> words = Words(text);
+  const std::string quoted = std::string("\"") + w.word + "\"";
+  if (words.empty()) return quoted + " wants a file name";
+  if (!PlainFileName(words[0])) return quoted + ": \"" + words[0] + "\" is not a plain file name";
+  step->file = words[0];
+  for (std::size_t k = 1; k < words.size(); ++k) {
+    const std::string option = Lower(words[k]);
+    if (w.text != Text::kFileOptions) return quoted + " takes nothing after the file";
+    if (option == "crc" && !step->crc) {
+      step->crc = true;
+    } else if (option == "as" && step->as.empty()) {
+      if (k + 1 == words.size()) return "\"as\" wants a name";
+      step->as = words[++k];
+    } else {
+      return quoted + ": \"" + words[k] + "\" is neither \"crc\" nor \"as NAME\" (each once)";
+    }
+  }
+  return "";
+}
+
+// A name, line or text from the station, readable on one log line.
+std::string Readable(std::string text) {
+  for (char& c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\r' || c == '\n') c = '|';
+    else if ((u < 0x20 && c != '\t') || u == 0x7F) c = '.';
+  }
+  return text;
+}
+
+constexpr std::string_view kAnswers[] = {"#OK#", "#NO#", "#ABORT#"};
+// A "#BIN#" line longer than this without its CR is no header.
+constexpr std::size_t kHeaderMax = 1024;
+
 // How long a peer may take to end a link before it is pressed harder.
 constexpr std::int64_t kEndingPatienceMs = 30000;
 constexpr std::size_t kGotShown = 200;
 
 }  // namespace
+
+bool PlainFileName(const std::string& s) {
+  return !s.empty() && s.size() <= 64 && s.find_first_of("\\/:") == std::string::npos && s != "." && s != "..";
+}
 
 bool ParseDialogue(const std::vector<std::string>& lines, std::vector<DialogueStep>* out, std::string* error) {
   out->clear();
@@ -104,6 +163,13 @@ bool ParseDialogue(const std::vector<std::string>& lines, std::vector<DialogueSt
     } else if (w->text == Text::kRequired && text.empty()) {
       *error = fail + "\"" + w->word + "\" wants a text";
       return false;
+    } else if (w->text == Text::kFile || w->text == Text::kFileOptions) {
+      const std::string why = FileArguments(*w, text, &step);
+      if (!why.empty()) {
+        *error = fail + why;
+        return false;
+      }
+      text.clear();
     }
     step.text = std::move(text);
     steps.push_back(std::move(step));
@@ -119,7 +185,8 @@ bool ParseDialogue(const std::vector<std::string>& lines, std::vector<DialogueSt
 // In the order of DialogueStep::Kind.
 const DialogueRunner::Handler DialogueRunner::kHandlers[] = {
     &DialogueRunner::Send, &DialogueRunner::Send,       &DialogueRunner::Expect,  &DialogueRunner::Never,
-    &DialogueRunner::Wait, &DialogueRunner::Disconnect, &DialogueRunner::Connect,
+    &DialogueRunner::Wait, &DialogueRunner::Disconnect, &DialogueRunner::Connect, &DialogueRunner::Upload,
+    &DialogueRunner::Upload, &DialogueRunner::Download,
 };
 
 DialogueRunner::DialogueRunner(std::vector<DialogueStep> steps, Hooks hooks) : hooks_(std::move(hooks)) {
@@ -135,6 +202,7 @@ void DialogueRunner::Start(std::int64_t now) {
   passed_ = failed_ = 0;
   begun_ = false;
   deadline_ = -1;
+  in_ = Incoming{};
   Run(now);
 }
 
@@ -147,8 +215,16 @@ void DialogueRunner::Stop() {
 }
 
 void DialogueRunner::Received(const Bytes& data) {
-  received_.append(data.begin(), data.end());
-  if (received_.size() > kKeep) received_.erase(0, received_.size() - kKeep);
+  // A download's bytes are no text to match.
+  const auto file = static_cast<std::size_t>(std::min<std::uint64_t>(in_.toCome, data.size()));
+  in_.bytes.append(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(file));
+  in_.toCome -= file;
+  received_.append(data.begin() + static_cast<std::ptrdiff_t>(file), data.end());
+  if (received_.size() > kKeep) {
+    const std::size_t cut = received_.size() - kKeep;
+    received_.erase(0, cut);
+    mark_ = mark_ > cut ? mark_ - cut : 0;
+  }
 }
 
 void DialogueRunner::Connected() {
@@ -176,6 +252,7 @@ void DialogueRunner::Run(std::int64_t now) {
     ++index_;
     begun_ = false;
     deadline_ = -1;
+    in_ = Incoming{};
   }
 }
 
@@ -306,6 +383,158 @@ bool DialogueRunner::Connect(const DialogueStep&, std::int64_t now) {
   return true;
 }
 
+// The first of the answers to a header since it went out, taken out of the
+// received text (what came before it stays for later expects).
+const char* DialogueRunner::TakeAnswer() {
+  std::size_t at = std::string::npos;
+  std::string_view found;
+  for (std::string_view answer : kAnswers) {
+    const std::size_t i = received_.find(answer, std::min(mark_, received_.size()));
+    if (i < at) at = i, found = answer;
+  }
+  if (at == std::string::npos) return nullptr;
+  std::size_t end = at + found.size();
+  if (end < received_.size() && received_[end] == '\r') ++end;
+  received_.erase(at, end - at);
+  return found.data();
+}
+
+bool DialogueRunner::Upload(const DialogueStep& step, std::int64_t now) {
+  const bool refusal = step.kind == Kind::kRefused;
+  const std::string what = (refusal ? "refused " : "upload ") + step.file + (step.as.empty() ? "" : " as " + step.as);
+  if (Begin()) {
+    if (link_ != Link::kUp) return NotConnected(step, what);
+    if (!step.data) {
+      Fail(what + " (the file was not read)");
+      return true;
+    }
+    deadline_ = now + step.seconds * 1000LL;
+    const std::string& data = *step.data;
+    std::optional<std::uint16_t> crc;
+    if (step.crc) crc = BinCrc(data);
+    // The header goes in a frame of its own, as the bytes do after it.
+    hooks_.send(BinHeader(data.size(), step.as.empty() ? step.file : step.as, crc) + "\r");
+    mark_ = received_.size();
+  }
+  if (const char* answer = TakeAnswer()) {
+    const bool ok = std::string_view(answer) == "#OK#";
+    if (ok && !refusal) {
+      hooks_.send(*step.data);
+      Pass(what + " (" + std::to_string(step.data->size()) + " bytes, crc " + std::to_string(BinCrc(*step.data)) +
+           ")");
+    } else if (!ok && refusal) {
+      Pass(what + " (" + answer + ")");
+    } else {
+      // A refusal that got "#OK#" sends nothing: the station now waits for bytes.
+      Fail(what + " (" + answer + ")");
+    }
+    return true;
+  }
+  if (link_ != Link::kUp) {
+    Fail(what + " (link down)");
+    return true;
+  }
+  if (now >= deadline_) {
+    Fail(what + " (no answer, got: " + Got() + ")");
+    return true;
+  }
+  return false;
+}
+
+// The first "#BIN#" line of the received text, taken out of it: the text
+// before it stays for later expects, what follows its CR is the file's.
+DialogueRunner::Header DialogueRunner::TakeHeader(std::string* line) {
+  const std::size_t at = received_.find("#BIN#");
+  if (at == std::string::npos) return Header::kNone;
+  const std::size_t cr = received_.find('\r', at);
+  if (cr == std::string::npos) {
+    if (received_.size() - at <= kHeaderMax) return Header::kNone;
+    *line = received_.substr(at, kHeaderMax);
+    received_.erase(at);
+    return Header::kBad;
+  }
+  *line = received_.substr(at, cr - at);
+  const std::string rest = received_.substr(cr + 1);
+  received_.erase(at);
+  BinHeaderFields fields;
+  if (line->size() > kHeaderMax || !ParseBinHeader(*line, &fields) || !fields.size) {
+    received_ += rest;
+    return Header::kBad;
+  }
+  in_.size = *fields.size;
+  if (in_.size > kDownloadMaxBytes) {
+    received_ += rest;
+    return Header::kTooLarge;
+  }
+  in_.headerCrc = fields.crc;
+  in_.name = fields.name;
+  const auto file = static_cast<std::size_t>(std::min<std::uint64_t>(in_.size, rest.size()));
+  in_.bytes = rest.substr(0, file);
+  received_ += rest.substr(file);
+  in_.toCome = in_.size - file;
+  return Header::kFound;
+}
+
+// Writes what has arrived; true once the step is decided by it.
+bool DialogueRunner::WriteIncoming(const std::string& what) {
+  if (!in_.bytes.empty()) {
+    in_.crc = BinCrc(in_.bytes, in_.crc);
+    in_.got += in_.bytes.size();
+    if (!in_.writeFailed && !in_.write(in_.bytes)) in_.writeFailed = true;
+    in_.bytes.clear();
+  }
+  if (in_.got < in_.size) return false;
+  std::string result = std::to_string(in_.got) + " bytes, crc " + std::to_string(in_.crc);
+  const std::string name = ", name " + Readable(in_.name.substr(0, 64));
+  if (in_.writeFailed) {
+    Fail(what + " (" + result + ", cannot write the file)");
+  } else if (in_.headerCrc != 0 && in_.headerCrc != in_.crc) {
+    Fail(what + " (" + result + ", the header says " + std::to_string(in_.headerCrc) + name + ")");
+  } else {
+    Pass(what + " (" + result + name + ")");
+  }
+  return true;
+}
+
+bool DialogueRunner::Download(const DialogueStep& step, std::int64_t now) {
+  const std::string what = "download " + step.file;
+  if (Begin()) {
+    if (link_ != Link::kUp) return NotConnected(step, what);
+    deadline_ = now + step.seconds * 1000LL;
+    // Created at once, so that a failed download never leaves the file of
+    // an earlier run behind.
+    in_ = Incoming{};
+    if (hooks_.create) in_.write = hooks_.create(step.file);
+    if (!in_.write) {
+      Fail(what + " (cannot create the file)");
+      return true;
+    }
+  }
+  if (!in_.started && link_ == Link::kUp) {
+    std::string line;
+    const Header header = TakeHeader(&line);
+    if (header != Header::kNone) hooks_.send(header == Header::kFound ? "#OK#\r" : "#NO#\r");
+    if (header == Header::kBad) {
+      Fail(what + " (bad header " + Readable(line.substr(0, kGotShown)) + ")");
+      return true;
+    }
+    if (header == Header::kTooLarge) {
+      Fail(what + " (" + std::to_string(in_.size) + " bytes, more than " + std::to_string(kDownloadMaxBytes) + ")");
+      return true;
+    }
+    in_.started = header == Header::kFound;
+  }
+  if (in_.started && WriteIncoming(what)) return true;
+  if (link_ == Link::kUp && now < deadline_) return false;
+  const std::string why = link_ != Link::kUp ? "link down" : "time out";
+  if (in_.started) {
+    Fail(what + " (" + why + " after " + std::to_string(in_.got) + " of " + std::to_string(in_.size) + " bytes)");
+  } else {
+    Fail(what + " (" + why + ", no header, got: " + Got() + ")");
+  }
+  return true;
+}
+
 void DialogueRunner::Finish() {
   Log("done passed=" + std::to_string(passed_) + " failed=" + std::to_string(failed_));
   active_ = false;
@@ -333,13 +562,7 @@ void DialogueRunner::Log(const std::string& line) {
 
 // The end of what was received, readable on one log line.
 std::string DialogueRunner::Got() const {
-  std::string out = received_.substr(received_.size() > kGotShown ? received_.size() - kGotShown : 0);
-  for (char& c : out) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '\r' || c == '\n') c = '|';
-    else if ((u < 0x20 && c != '\t') || u == 0x7F) c = '.';
-  }
-  return out;
+  return Readable(received_.substr(received_.size() > kGotShown ? received_.size() - kGotShown : 0));
 }
 
 }  // namespace qx::emulator

@@ -11,6 +11,13 @@
 //   wait 3
 //   disconnect            ends the link and waits until it is down
 //   connect               calls again
+//   upload 30 UP.BIN crc as X.BIN   offers UP.BIN under the name X.BIN with
+//                         a "#BIN#" header (here the form with a CRC) and
+//                         sends it after "#OK#"
+//   refused 30 UP.BIN as ../X.BIN   the same header must get "#NO#" or
+//                         "#ABORT#"
+//   download 60 OUT.BIN   takes the station's "#BIN#" header, answers
+//                         "#OK#" and writes the bytes to OUT.BIN
 //
 // The text is everything after the one blank that follows the word or the
 // seconds, blanks included; matching is on the received bytes, CR kept,
@@ -20,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,21 +37,36 @@
 namespace qx::emulator {
 
 struct DialogueStep {
-  enum class Kind { kSend, kSendRaw, kExpect, kNever, kWait, kDisconnect, kConnect };
+  enum class Kind { kSend, kSendRaw, kExpect, kNever, kWait, kDisconnect, kConnect, kUpload, kRefused, kDownload };
   Kind kind = Kind::kSend;
-  int seconds = 0;   // expect, never, wait
+  int seconds = 0;   // expect, never, wait, and the transfers
   std::string text;  // send, sendraw: what goes out; expect, never: what is looked for
   int line = 0;      // in the dialogue file; 0 for the call that starts a run
+  // Transfers: a file beside the dialogue file.
+  std::string file;
+  std::string as;    // upload, refused: the name in the header instead of `file`
+  bool crc = false;  // upload, refused: the header form with a CRC
+  // Upload, refused: the file's bytes, read with the dialogue file.
+  std::shared_ptr<const std::string> data;
 };
 
 // Limits for a file from outside.
 constexpr std::size_t kDialogueMaxLines = 10000;
 constexpr std::size_t kDialogueMaxLineLength = 1024;
 constexpr int kDialogueMaxSeconds = 86400;
+constexpr std::size_t kUploadMaxBytes = 1024 * 1024;
+// A larger header is answered "#NO#": the download fails.
+constexpr std::uint64_t kDownloadMaxBytes = 4 * 1024 * 1024;
+
+// A file named in a station or dialogue file: a plain name, never a path.
+bool PlainFileName(const std::string& name);
 
 // False with "line N: why" in `error` for the first bad line (or a file
 // without steps).
 bool ParseDialogue(const std::vector<std::string>& lines, std::vector<DialogueStep>* out, std::string* error);
+
+// Writes the next bytes of a file; false when it cannot.
+using FileWriter = std::function<bool(const std::string& bytes)>;
 
 class DialogueRunner {
  public:
@@ -54,6 +77,8 @@ class DialogueRunner {
     // Asks the link to end; a second and third call press harder.
     std::function<void()> disconnect;
     std::function<void(const std::string& line)> log;
+    // A download's file, created empty; an empty writer when it cannot be.
+    std::function<FileWriter(const std::string& name)> create;
   };
 
   // Received text kept for matching; older text is dropped.
@@ -87,7 +112,14 @@ class DialogueRunner {
   bool Wait(const DialogueStep& step, std::int64_t now);
   bool Disconnect(const DialogueStep& step, std::int64_t now);
   bool Connect(const DialogueStep& step, std::int64_t now);
+  bool Upload(const DialogueStep& step, std::int64_t now);
+  bool Download(const DialogueStep& step, std::int64_t now);
   static const Handler kHandlers[];
+
+  enum class Header { kNone, kBad, kTooLarge, kFound };
+  const char* TakeAnswer();
+  Header TakeHeader(std::string* line);
+  bool WriteIncoming(const std::string& what);
 
   bool Begin();
   bool NotConnected(const DialogueStep& step, const std::string& what);
@@ -118,6 +150,23 @@ class DialogueRunner {
   bool upAtBegin_ = false;
   bool dialed_ = false;
   std::int64_t deadline_ = -1;
+
+  // Upload, refused: the answer is looked for in received_ from here on.
+  std::size_t mark_ = 0;
+  // The download under way. Received() hands its bytes over, Run() writes them.
+  struct Incoming {
+    FileWriter write;
+    bool started = false;  // the header is answered
+    bool writeFailed = false;
+    std::uint64_t size = 0;
+    std::uint64_t got = 0;
+    std::uint64_t toCome = 0;  // not yet in `bytes`
+    std::uint16_t crc = 0;
+    std::uint16_t headerCrc = 0;
+    std::string name;
+    std::string bytes;
+  };
+  Incoming in_;
 };
 
 }  // namespace qx::emulator

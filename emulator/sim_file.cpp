@@ -16,8 +16,11 @@ struct RoleName {
 const RoleName kRoles[] = {
     {"beacon", Role::kBeacon}, {"digi", Role::kDigipeater}, {"digipeater", Role::kDigipeater},
     {"mailbox", Role::kMailbox}, {"chat", Role::kChat}, {"file", Role::kFile}, {"sevenplus", Role::kSevenPlus},
-    {"dialogue", Role::kDialogue},
+    {"dialogue", Role::kDialogue}, {"pwmailbox", Role::kPwMailbox},
 };
+
+// The station reads key lines of up to 255 characters.
+constexpr std::size_t kKeyMax = 200;
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -43,11 +46,6 @@ bool Calls(const std::string& s, std::vector<Ax25Address>* out) {
     start = comma + 1;
   }
   return !out->empty();
-}
-
-// A file beside the station file: a plain name, never a path.
-bool PlainName(const std::string& s) {
-  return !s.empty() && s.size() <= 64 && s.find_first_of("\\/:") == std::string::npos && s != "." && s != "..";
 }
 
 bool SameName(const std::string& a, const std::string& b) { return !a.empty() && Lower(a) == Lower(b); }
@@ -159,8 +157,10 @@ bool ParseSimFile(const std::vector<std::string>& lines, SimFile* out, std::stri
         ok = !value.empty() && value.size() <= 64 && value.find_first_of("/\\") == std::string::npos;
         s.fileName = value;
       } else if (key == "size") ok = Number(value, 1, 10000000, &v), s.fileSize = static_cast<int>(v);
-      else if (key == "script" && s.role == Role::kDialogue) ok = PlainName(value), s.script = value;
-      else if (key == "log" && s.role == Role::kDialogue) ok = PlainName(value), s.log = value;
+      else if (key == "script" && s.role == Role::kDialogue) ok = PlainFileName(value), s.script = value;
+      else if (key == "log" && s.role == Role::kDialogue) ok = PlainFileName(value), s.log = value;
+      else if (key == "key" && s.role == Role::kPwMailbox) ok = value.size() <= kKeyMax, s.key = value;
+      else if (key == "login" && s.role == Role::kPwMailbox) ok = value.size() <= 64, s.loginCommand = value;
       else ok = false;
       if (!ok) {
         *error = fail + "bad setting \"" + words[k] + " " + value + "\"";
@@ -168,6 +168,10 @@ bool ParseSimFile(const std::vector<std::string>& lines, SimFile* out, std::stri
       }
     }
     if (hasText) s.text = text;
+    if (s.role == Role::kPwMailbox && s.key.empty()) {
+      *error = fail + "a pwmailbox wants \"key SECRET\"";
+      return false;
+    }
     out->stations.push_back(s);
     lineOf.push_back(n + 1);
   }

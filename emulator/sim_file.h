@@ -5,6 +5,7 @@
 //   beacon DB0ABC every 10 to BEACON via WIDE1-1 text DB0ABC digipeater
 //   digi DB0ABC alias WIDE1-1
 //   mailbox DB0BOX text Welcome to the DB0BOX mailbox
+//   pwmailbox DB0PW key cxgasbqmtz login PW text Members only
 //   chat DL2XYZ target * every 15 after 60 text Hello!|How are you?|73
 //   file DL3FIL every 30 name REPORT.BIN size 2000
 //   sevenplus DL4SEV every 60 name PICTURE

@@ -13,6 +13,7 @@ namespace qx::emulator {
 
 // Limit for a station file from outside.
 constexpr std::size_t kSimFileMaxLines = 10000;
+constexpr std::size_t kMostDialogueStations = 32;
 
 // False with a readable reason in `error`.
 bool LoadSimFile(const std::string& name, const RadioContext& context, SimFile* out, std::string* error);

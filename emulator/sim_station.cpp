@@ -54,9 +54,10 @@ SimStation::SimStation(SimChannel* channel, const SimStationConfig& config)
   radio.persistence = 127;
   radio.txDelay = 20;
   radio_->SetParameters(radio);
-  if (config_.role != SimStationConfig::Role::kDigipeater && config_.role != SimStationConfig::Role::kMailbox) {
+  if (config_.role != SimStationConfig::Role::kDigipeater && !Mailbox()) {
     nextRun_ = NowMs() + std::max(0, config_.afterSeconds) * 1000LL;
   }
+  loginRandom_ = LoginSeed(config_.call.Text());
   if (config_.role == SimStationConfig::Role::kDialogue && !config_.dialogue.empty()) {
     DialogueRunner::Hooks hooks;
     hooks.send = [this](const std::string& text) {
@@ -71,8 +72,13 @@ SimStation::SimStation(SimChannel* channel, const SimStationConfig& config)
       }
     };
     hooks.log = config_.writeLog;
+    hooks.create = config_.createFile;
     dialogue_ = std::make_unique<DialogueRunner>(config_.dialogue, std::move(hooks));
   }
+}
+
+bool SimStation::Mailbox() const {
+  return config_.role == SimStationConfig::Role::kMailbox || config_.role == SimStationConfig::Role::kPwMailbox;
 }
 
 SimStation::~SimStation() {
@@ -120,6 +126,9 @@ SimStation::Session* SimStation::NewSession() {
       if (config_.role == SimStationConfig::Role::kMailbox) {
         std::string greet = config_.text.empty() ? "Welcome to the " + config_.call.Text() + " mailbox." : config_.text;
         Say(*raw, greet + "\r" + config_.call.Text() + "> ");
+      } else if (config_.role == SimStationConfig::Role::kPwMailbox) {
+        raw->login.emplace(config_.call.Text(), config_.key, config_.loginCommand, &loginRandom_);
+        Say(*raw, (config_.text.empty() ? "" : config_.text + "\r") + raw->login->FirstPrompt());
       } else {
         raw->nextAt = NowMs() + 2000;
       }
@@ -160,7 +169,7 @@ void SimStation::OnFrame(const Bytes& raw) {
     }
   }
   if (!f.destination.SameStation(config_.call) || !f.IsCommand() || f.Type() == FrameType::kUI) return;
-  if (f.Type() == FrameType::kSABM && config_.role == SimStationConfig::Role::kMailbox && sessions_.size() < 8) {
+  if (f.Type() == FrameType::kSABM && Mailbox() && sessions_.size() < 8) {
     NewSession()->link->Accept(f);
     return;
   }
@@ -180,6 +189,9 @@ void SimStation::OnLine(Session& s, const std::string& line) {
   switch (config_.role) {
     case SimStationConfig::Role::kMailbox:
       MailboxCommand(s, line);
+      break;
+    case SimStationConfig::Role::kPwMailbox:
+      LoginLine(s, line);
       break;
     case SimStationConfig::Role::kFile:
       if (s.step == 1 && line.find("#OK#") != std::string::npos) {
@@ -226,6 +238,22 @@ void SimStation::MailboxCommand(Session& s, const std::string& raw) {
     s.link->Disconnect();
   } else {
     Say(s, "Unknown command, H for help." + prompt);
+  }
+}
+
+// The mailbox's commands only behind the login.
+void SimStation::LoginLine(Session& s, const std::string& line) {
+  if (!s.login || s.login->state() == PasswordLogin::State::kFailed) return;  // not greeted yet, or on its way out
+  if (s.login->state() == PasswordLogin::State::kIn) {
+    MailboxCommand(s, line);
+    return;
+  }
+  const std::string answer = s.login->Line(line);
+  if (s.login->state() == PasswordLogin::State::kIn) {
+    Say(s, answer + config_.call.Text() + "> ");
+  } else {
+    Say(s, answer);
+    if (s.login->state() == PasswordLogin::State::kFailed) s.link->Disconnect();
   }
 }
 

@@ -1,5 +1,6 @@
 // Scripted stations on a simulated channel: a beacon, a digipeater, a
-// mailbox that answers a few commands, a station that calls in and chats,
+// mailbox that answers a few commands (also one that asks for a password
+// first), a station that calls in and chats,
 // one that sends a file ("#BIN#" handshake or a 7plus part), and one that
 // follows a dialogue file and logs what passed. Each runs by itself from the
 // channel's Service().
@@ -9,17 +10,19 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "emulator/ax25_link.h"
 #include "emulator/sim_channel.h"
 #include "emulator/sim_dialogue.h"
+#include "emulator/sim_login.h"
 
 namespace qx::emulator {
 
 struct SimStationConfig {
-  enum class Role { kBeacon, kDigipeater, kMailbox, kChat, kFile, kSevenPlus, kDialogue };
+  enum class Role { kBeacon, kDigipeater, kMailbox, kChat, kFile, kSevenPlus, kDialogue, kPwMailbox };
   Role role = Role::kBeacon;
   Ax25Address call;
   Ax25Address alias;                 // digipeater: a second call it answers to
@@ -33,10 +36,13 @@ struct SimStationConfig {
   int fileSize = 2048;
   std::string script;                // dialogue: the dialogue file's name
   std::string log;                   // dialogue: the log's name
+  std::string key;                   // pwmailbox: the password whose characters are asked for
+  std::string loginCommand = "PW";   // pwmailbox
   // Dialogue: the steps and the log once the files are open. A dialogue
   // station without steps stays silent.
   std::vector<DialogueStep> dialogue;
   std::function<void(const std::string& line)> writeLog;
+  std::function<FileWriter(const std::string& name)> createFile;  // dialogue: downloads
 };
 
 class SimStation : public SimNode {
@@ -53,6 +59,7 @@ class SimStation : public SimNode {
     int step = 0;              // caller: next line to send / transfer phase
     std::int64_t nextAt = -1;  // caller: when to send the next step
     bool done = false;
+    std::optional<PasswordLogin> login;  // pwmailbox
   };
 
   void OnFrame(const Bytes& raw);
@@ -61,6 +68,8 @@ class SimStation : public SimNode {
   void OnLine(Session& s, const std::string& line);
   void Say(Session& s, const std::string& text);
   void MailboxCommand(Session& s, const std::string& line);
+  void LoginLine(Session& s, const std::string& line);
+  bool Mailbox() const;
   void CallerStep(Session& s);
   void StartCall();
   void SendFileData(Session& s);
@@ -76,6 +85,7 @@ class SimStation : public SimNode {
   std::vector<std::unique_ptr<Session>> sessions_;
   std::int64_t nextRun_ = -1;
   std::unique_ptr<DialogueRunner> dialogue_;
+  std::uint32_t loginRandom_ = 0;
 };
 
 }  // namespace qx::emulator

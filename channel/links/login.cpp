@@ -24,7 +24,9 @@ bool ModeP(const ChannelRecord& c) { return cp437::UpCase(c.user.mode) == "P"; }
 std::string NumberText(std::string_view line, std::string_view prompt) {
   const std::size_t at = line.find(prompt);
   std::string_view rest = line.substr(at + prompt.size());
-  if (!rest.empty()) rest.remove_prefix(1);
+  // The character that separates the prompt from the numbers; a prompt
+  // written with its blank leaves a digit there, which stays.
+  if (!rest.empty() && (rest.front() < '0' || rest.front() > '9')) rest.remove_prefix(1);
   while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
   return std::string(rest);
 }

@@ -1,5 +1,7 @@
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "emulator/radio_setting.h"
 #include "emulator/sim_file.h"
@@ -53,6 +55,9 @@ TEST(SimFileTest, BadLinesAreNamed) {
       {"beacon DB0ABC every", "line 2: \"every\" wants a value"},
       {"beacon DB0ABC colour red", "line 2: bad setting \"colour red\""},
       {"file DL3FIL name ../../etc/passwd", "line 2: bad setting \"name ../../etc/passwd\""},
+      {"pwmailbox DB0PW text Members only", "line 2: a pwmailbox wants \"key SECRET\""},
+      {"mailbox DB0BOX key cxgas", "line 2: bad setting \"key cxgas\""},
+      {"mailbox DB0BOX login PW", "line 2: bad setting \"login PW\""},
   };
   for (const Case& c : cases) {
     SimFile file;
@@ -251,6 +256,72 @@ TEST_F(SimStationTest, SevenPlusPartHasTheColumnsReceiversRead) {
   EXPECT_EQ(first.substr(19, 11), "PICTURE.7PL");
   EXPECT_EQ(first.substr(45, 3), "008");
   EXPECT_NE(data_.find("\r stop_7+. "), std::string::npos);
+}
+
+// The test plays the station's side of the key-file login: the first
+// prompt, the login command, the number prompt and the characters asked for.
+TEST_F(SimStationTest, PasswordMailboxAsksForFivePositionsOfTheKey) {
+  const std::string key = "cxgasbqmtz";
+  struct Case {
+    const char* station;
+    const char* command;
+    bool right;
+  } cases[] = {
+      {"pwmailbox DB0PW key cxgasbqmtz text Members only", "PW", true},
+      {"pwmailbox DB0PW key cxgasbqmtz text Members only", "PW", false},  // calls the same station again
+      {"pwmailbox DB0PW key cxgasbqmtz login SYS text Members only", "SYS", true},
+  };
+  std::vector<std::string> asked;
+  std::string station;
+  for (const Case& c : cases) {
+    status_.clear();
+    data_.clear();
+    if (station != c.station) Start({c.station});
+    station = c.station;
+    ASSERT_EQ(host_->Command(1, "C DB0PW").code, 0);
+    Run(3000);
+    ASSERT_NE(status_.find("(1) CONNECTED to DB0PW"), std::string::npos) << status_;
+    EXPECT_EQ(data_, "Members only\rDB0PW> Login: \r");
+    data_.clear();
+    host_->Data(1, "L\r");
+    Run(3000);
+    EXPECT_EQ(data_, "Please log in first.\rDB0PW> Login: \r") << "no commands before the login";
+    data_.clear();
+    host_->Data(1, std::string(c.command) + "\r");
+    Run(3000);
+    // "DB0PW> 3 11 7 1 5": five positions from 1 within the key.
+    ASSERT_EQ(data_.rfind("DB0PW> ", 0), 0u) << data_;
+    ASSERT_EQ(data_.back(), '\r');
+    std::istringstream numbers(data_.substr(7, data_.size() - 8));
+    std::string answer;
+    int n = 0, count = 0;
+    while (numbers >> n) {
+      ASSERT_GE(n, 1);
+      ASSERT_LE(n, static_cast<int>(key.size()));
+      answer.push_back(key[static_cast<std::size_t>(n - 1)]);
+      ++count;
+    }
+    EXPECT_EQ(count, 5) << data_;
+    asked.push_back(data_);
+    if (!c.right) answer[2] = answer[2] == 'x' ? 'y' : 'x';
+    data_.clear();
+    host_->Data(1, answer + "\r");
+    Run(5000);
+    if (!c.right) {
+      EXPECT_EQ(data_, "Login failed.\r");
+      EXPECT_NE(status_.find("(1) DISCONNECTED fm DB0PW"), std::string::npos) << status_;
+      continue;
+    }
+    EXPECT_EQ(data_, "Login OK, welcome.\rDB0PW> ");
+    host_->Data(1, "L\r");
+    Run(5000);
+    EXPECT_NE(data_.find("1   Club meeting on Friday"), std::string::npos) << data_;
+    host_->Data(1, "B\r");
+    Run(5000);
+    EXPECT_NE(status_.find("(1) DISCONNECTED fm DB0PW"), std::string::npos) << status_;
+  }
+  // Each challenge of a station asks anew.
+  EXPECT_NE(asked[0], asked[1]);
 }
 
 TEST_F(SimStationTest, DigipeaterCarriesAConnection) {

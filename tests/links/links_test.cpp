@@ -69,6 +69,13 @@ TEST_F(Login, AnswersThePositionsAskedFor) {
   EXPECT_EQ(Line("DB0PW> 1 2 3 4 5"), "");
 }
 
+TEST_F(Login, APromptWithItsBlankKeepsTheFirstDigit) {
+  Key("\r\nPW\r\nDB0PW> \r\nDL1ABC=abcdefghijkl\r\n");
+  PrepareLogin(*one_);
+  Sent(*one_);
+  EXPECT_EQ(Line("DB0PW> 10 1 2 2 7"), "jabbg\r");
+}
+
 TEST_F(Login, WithoutFirstPromptTheCommandGoesAtOnce) {
   Key("\r\nPW\r\nDB0PW>\r\nDL1ABC=abcdefghijkl\r\n");
   PrepareLogin(*one_);
