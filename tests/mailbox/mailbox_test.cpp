@@ -6,11 +6,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "channel/channel_table.h"
 #include "core/station_run.h"
 #include "platform/clock.h"
 #include "tests/core/template_drive.h"
@@ -45,7 +47,7 @@ class Mailbox : public ::testing::Test {
 
   // Starts the station, lets the callers run and leaves with Alt-X once
   // every log is done (or the time is up).
-  void RunStation(int seconds) {
+  void RunStation(int seconds, const std::function<bool()>& done = {}, const std::string& keys = {}) {
     Put(drive_.Station() / "STATIONS.SIM", "channel bitrate 9600 delay 10\r\n" + stations_);
     HeadlessStation station;
     tk::KeyInput& input = station.tk.Input();
@@ -56,12 +58,13 @@ class Mailbox : public ::testing::Test {
       const auto now = std::chrono::steady_clock::now();
       if (now >= next) {
         next = now + std::chrono::milliseconds(250);
-        if (AllDone() || now >= until) input.Push(tk::key::Alt('x'));
+        if ((done ? done() : AllDone()) || now >= until) input.Push(tk::key::Alt('x'));
       }
       return idle();
     });
     // Wakes the wait now and then, so the check above runs.
     const int wake = input.AddDeadline([] { return platform::TheClock().MonotonicMs() + 250; });
+    for (char c : keys) input.Push(c == '\x1b' ? tk::key::kEsc : c == '\r' ? tk::key::kEnter : static_cast<unsigned char>(c));
     station.run.Shutdown(station.run.MainLoop());
     input.RemoveDeadline(wake);
   }
@@ -190,6 +193,29 @@ TEST_F(Mailbox, ACallerGoesOnThroughTheNodeAndComesBack) {
                    });
   RunStation(150);
   ExpectAllPassed();
+}
+
+// What channel 1's window shows, one line after another.
+std::string ChannelText() {
+  std::string text;
+  const channel::ChannelRecord* c = channel::TheChannelTable().Channel(1);
+  for (std::size_t n = 0; c != nullptr && n < c->LineCount(); ++n) text += c->LineText(n).substr(1) + "\n";
+  return text;
+}
+
+TEST_F(Mailbox, TheStationLogsIntoAPasswordMailbox) {
+  stations_ += "pwmailbox DB0PW key cxgasbqmtz text Password mailbox\r\n";
+  Put(drive_.Station() / "USERS" / "DB0PW.ini", "name=PW box\r\nlevel=1\r\nmode=P\r\n");
+  Put(drive_.Station() / "COMMAND" / "DB0PW.KEY", "Login:\r\nPW\r\nDB0PW>\r\nN0CALL=cxgasbqmtz\r\n");
+  // The operator connects on channel 1 with a TNC command line.
+  std::string seen;
+  RunStation(90, [&] {
+    seen = ChannelText();
+    return seen.find("Login OK, welcome.") != std::string::npos || seen.find("Login failed.") != std::string::npos;
+  }, "\x1b" "C DB0PW\r");
+  EXPECT_NE(seen.find("Login OK, welcome."), std::string::npos) << seen;
+  // Only the five characters asked for went out, never the key.
+  EXPECT_EQ(seen.find("cxgasbqmtz"), std::string::npos) << seen;
 }
 
 TEST_F(Mailbox, TheGuardedCommandHoldsWithoutItsLevelText) {
