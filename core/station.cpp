@@ -9,6 +9,11 @@
 #include "channel/links/login.h"
 #include "channel/links/node_links.h"
 #include "channel/script/script_runner.h"
+#include "channel/transfer/send_chunks.h"
+#include "channel/transfer/seven_plus.h"
+#include "channel/transfer/transfer_timers.h"
+#include "channel/transfer/write_received.h"
+#include "platform/clock.h"
 #include "core/command_line.h"
 #include "channel/command_keys.h"
 #include "channel/frame_drawing.h"
@@ -63,6 +68,7 @@ Station::~Station() {
   channel::SetChannelServices(nullptr);
   channel::SetOperatorServices(nullptr);
   channel::SetStationFacts(nullptr);
+  channel::SetScriptServices(nullptr);
 }
 
 void Station::BuildBuffers() {
@@ -80,6 +86,7 @@ void Station::BuildBuffers() {
   channel::SetChannelServices(this);
   channel::SetOperatorServices(this);
   channel::SetStationFacts(this);
+  channel::SetScriptServices(&transfers_);
 }
 
 void Station::BuildWindows() {
@@ -123,9 +130,15 @@ void Station::ConnectLink() {
   poll.SetAtWrap([] { channel::TheChannelTable().HoldReconnect(); });
   // The first pass over the channels checks what each TNC channel holds.
   poll.SetAfterChannelPoll([this](int n) {
-    if (startupChecked_) return;
-    channel::TheChannelTable().StartupCheck(n);
-    if (n >= channel::TheChannelTable().Count()) startupChecked_ = true;
+    if (!startupChecked_) {
+      channel::TheChannelTable().StartupCheck(n);
+      if (n >= channel::TheChannelTable().Count()) startupChecked_ = true;
+    }
+    // A file send goes on a few frames at each of its channel's turns.
+    if (channel::ChannelRecord* c = channel::TheChannelTable().Channel(n)) {
+      channel::SendChunks(*c);
+      channel::TransferTimers(*c, platform::TheClock().Now());
+    }
   });
   channel::TheChannelTable().SetPortBuffers(buffers);
   settings.channelCount = static_cast<std::uint8_t>(channel::TheChannelTable().Count());
@@ -317,6 +330,10 @@ void Station::ProcessLine(channel::ChannelRecord& c, std::string_view line, std:
   channel::ProcessLine(c, line, kind);
 }
 void Station::ContinueScript(channel::ChannelRecord& c) { channel::RunScript(c, ""); }
+bool Station::TransferData(channel::ChannelRecord& c, const tnc::DataBuffer& data) {
+  return channel::WriteReceived(c, data.View());
+}
+void Station::LineEnded(channel::ChannelRecord& c, std::string_view line) { channel::Check7plus(c, line); }
 void Station::RunCommand(channel::ChannelRecord& c, std::string_view text) { channel::RunCommand(c, text); }
 bool Station::RunScript(channel::ChannelRecord& c, const std::string& dosPath) { return channel::RunScript(c, dosPath); }
 

@@ -14,6 +14,7 @@
 #include "channel/channel_services.h"
 #include "channel/display_buffer.h"
 #include "channel/operator_services.h"
+#include "channel/transfer/script_transfers.h"
 #include "channel/variables/station_facts.h"
 #include "core/memory_guard.h"
 #include "screen/link_figures.h"
@@ -129,6 +130,8 @@ class Station : public screen::WindowContents,
   void ForwardToLinked(channel::ChannelRecord& channel, std::string_view data) override;
   void ProcessLine(channel::ChannelRecord& channel, std::string_view line, std::uint8_t kind) override;
   void ContinueScript(channel::ChannelRecord& channel) override;
+  bool TransferData(channel::ChannelRecord& channel, const tnc::DataBuffer& data) override;
+  void LineEnded(channel::ChannelRecord& channel, std::string_view line) override;
 
   // --- OperatorServices -----------------------------------------------------
   void RunCommand(channel::ChannelRecord& channel, std::string_view text) override;
@@ -150,6 +153,7 @@ class Station : public screen::WindowContents,
   tk::Toolkit& tk_;
   bool startupChecked_ = false;
   const platform::DosDateTime* lastKey_ = nullptr;
+  channel::TransferScriptServices transfers_;
 };
 
 }  // namespace qx::core

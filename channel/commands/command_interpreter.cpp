@@ -4,6 +4,8 @@
 
 #include "channel/channel_table.h"
 #include "channel/links/login.h"
+#include "channel/transfer/handshake.h"
+#include "channel/transfer/seven_plus.h"
 #include "channel/script/script_paths.h"
 #include "channel/script/script_runner.h"
 #include "picker/plain_name.h"
@@ -21,7 +23,22 @@ bool StartsWithNoCase(std::string_view text, std::string_view lead) {
   return true;
 }
 
-bool BinarySetUp(const ChannelRecord& c) { return c.user.fileactive != 0 && (c.user.filetype == 2 || c.user.filetype == 3); }
+bool Binary(const ChannelRecord& c) { return c.user.filetype == 2 || c.user.filetype == 3; }
+
+bool HandshakeLine(std::string_view line) {
+  for (std::string_view mark : {"#OK#", "#NO#", "#ABORT#", "#BIN#"}) {
+    if (line.find(mark) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// While a binary file runs no line is a command. While one is offered the
+// other station's answer is none either, but its other lines are: a caller
+// whose program knows nothing of #BIN# is not left without commands.
+bool BinaryBlocks(const ChannelRecord& c, std::string_view line) {
+  if (!Binary(c) || c.user.fileactive == 0) return false;
+  return c.user.fileactive == 2 || HandshakeLine(line);
+}
 
 // The names of the command files in a directory, in capitals.
 std::set<std::string> CommandFiles(const std::string& directory) {
@@ -38,6 +55,8 @@ std::set<std::string> CommandFiles(const std::string& directory) {
 
 void ProcessLine(ChannelRecord& channel, std::string_view line, std::uint8_t kind) {
   if (kind != kReceived) return;
+  // A line of a 7plus part being captured is data, never a command.
+  if (SevenPlusLine(channel, line)) return;
   if (channel.scriptWait == 1) {
     // The answer is a value, never a command.
     channel.scriptVariables[0] = cp437::Cut(line, 80);
@@ -48,11 +67,16 @@ void ProcessLine(ChannelRecord& channel, std::string_view line, std::uint8_t kin
   // mailbox's prompts, a node's menus). The operator's own link takes
   // commands only with a lead set on purpose, or two mailboxes would answer
   // each other for ever; the far end of a node never commands the station.
+  const bool offered = DetectBin(channel, line);
   const bool ownLink = channel.direction == kOutgoing && channel.commandLead.empty();
-  if (!ownLink && channel.direction != kNode && !BinarySetUp(channel) &&
+  // A header the station answered by itself is no command either, even
+  // when its answer was #ABORT#.
+  if (!offered && !ownLink && channel.direction != kNode && !BinaryBlocks(channel, line) &&
       StartsWithNoCase(line, channel.commandLead)) {
     RunCommand(channel, line.substr(channel.commandLead.size()));
   }
+  // An upload the station took up by itself is answered already.
+  if (!offered) CheckHandshake(channel, line);
   LoginReply(channel, line);
 }
 

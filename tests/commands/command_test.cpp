@@ -101,12 +101,17 @@ TEST_F(Commands, CommandLeadAndBinaryTransfers) {
   EXPECT_EQ(Caller("//help\r"), "help for HELP args [] []");
   one_->commandLead.clear();
   one_->direction = kIncoming;
+  // While a binary file runs no line is a command; while one is offered
+  // only the answers to the offer are none.
   for (std::uint8_t type : {2, 3}) {
-    one_->user.fileactive = 1;
     one_->user.filetype = type;
+    one_->user.fileactive = 2;
     EXPECT_EQ(Caller("help\r"), "") << int(type);
+    one_->user.fileactive = 1;
+    EXPECT_EQ(Caller("help\r"), "help for HELP args [] []") << int(type);
+    EXPECT_EQ(Caller("#NO#\r").find("what is"), std::string::npos) << int(type);
+    one_->user.fileactive = 0;
   }
-  one_->user.fileactive = 0;
 }
 
 TEST_F(Commands, InputTakesTheNextLineAsAValue) {

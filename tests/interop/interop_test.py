@@ -757,6 +757,51 @@ def expect_far_text(rig, frm, to, want, timeout=60):
     station_wait(rig, '%r at %s' % (want, to), lambda: want in far_received(far, frm, to), timeout)
 
 
+def file_bytes(size, seed):
+    """Repeatable bytes of every value, for a file that crosses the air."""
+    out, x = bytearray(), seed
+    for _ in range(size):
+        x = (x * 1103515245 + 12345) & 0xFFFFFFFF
+        out.append(x >> 24)
+    return bytes(out)
+
+
+def far_upload(rig, name, data):
+    """The far side offers a file with #BIN#, sends it after #OK#; it lands byte-exact in the file area."""
+    far, st = rig.far, rig.station
+    mark = len(far_received(far, EMU, FAR))
+    far.send('D', FAR, EMU, b'#BIN#%d#$5A2C6B20?#%s\r' % (len(data), name), pid=0xF0)
+    station_wait(rig, '#OK# for the upload', lambda: b'#OK#' in far_received(far, EMU, FAR)[mark:], 90)
+    for i in range(0, len(data), 200):
+        far.send('D', FAR, EMU, data[i:i + 200], pid=0xF0)
+    path = os.path.join(st.dir, 'REM', name.decode())
+    station_wait(rig, 'the upload in the file area',
+                 lambda: os.path.exists(path) and os.path.getsize(path) >= len(data), 400)
+    expect_far_text(rig, EMU, FAR, b'File received', 60)
+    with open(path, 'rb') as f:
+        if f.read() != data:
+            raise Failure('the uploaded file differs from what the far side sent')
+
+
+def far_download(rig, name, data):
+    """The far side asks for a file, answers the header with #OK# and gets it byte-exact."""
+    far = rig.far
+    mark = len(far_received(far, EMU, FAR))
+    far.send('D', FAR, EMU, b'G %s\r' % name, pid=0xF0)
+    header = lambda: re.search(rb'#BIN#(\d+)#[^\r]*\r', far_received(far, EMU, FAR)[mark:])
+    station_wait(rig, 'the #BIN# header of the download', header, 90)
+    size = int(header().group(1))
+    if size != len(data):
+        raise Failure('the header offers %d bytes, the file has %d' % (size, len(data)))
+    start = mark + header().end()
+    far.send('D', FAR, EMU, b'#OK#\r', pid=0xF0)
+    station_wait(rig, 'the download at the far side', lambda: len(far_received(far, EMU, FAR)) - start >= size, 400)
+    got = far_received(far, EMU, FAR)[start:start + size]
+    if got != data:
+        raise Failure('the downloaded file differs from the one in the file area')
+    expect_far_text(rig, EMU, FAR, b'File sent.', 60)
+
+
 def operator_command(rig, command):
     """Esc, then the TNC command and Enter, as the operator types it."""
     st = rig.station
@@ -778,6 +823,10 @@ def case_station(rig):
     far.register(FAR)
     far.register(FAR2)
     far.watch = st.sample
+    down = file_bytes(10240, 7)
+    os.makedirs(os.path.join(st.dir, 'REM'), exist_ok=True)
+    with open(os.path.join(st.dir, 'REM', 'DOWN.BIN'), 'wb') as f:
+        f.write(down)
     st.start()
     # A sanitizer build on a loaded machine starts slowly.
     on_screen(rig, 'the main screen with the first poll pass', 'station ready', 120)
@@ -804,6 +853,10 @@ def case_station(rig):
     st.type('Hello from the station, 73!')
     st.keys('Enter')
     expect_far_text(rig, EMU, FAR, b'Hello from the station, 73!\r')
+
+    # A file both ways, 10 kB of every byte value.
+    far_upload(rig, b'UP.BIN', file_bytes(10240, 3))
+    far_download(rig, b'DOWN.BIN', down)
 
     # The operator calls a second station on channel 2 with a TNC command line.
     st.keys('F2')

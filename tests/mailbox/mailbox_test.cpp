@@ -48,7 +48,7 @@ class Mailbox : public ::testing::Test {
   // Starts the station, lets the callers run and leaves with Alt-X once
   // every log is done (or the time is up).
   void RunStation(int seconds, const std::function<bool()>& done = {}, const std::string& keys = {}) {
-    Put(drive_.Station() / "STATIONS.SIM", "channel bitrate 9600 delay 10\r\n" + stations_);
+    Put(drive_.Station() / "STATIONS.SIM", medium_ + "\r\n" + stations_);
     HeadlessStation station;
     tk::KeyInput& input = station.tk.Input();
     const tk::KeyInput::IdleHook idle = input.Idle();
@@ -85,6 +85,7 @@ class Mailbox : public ::testing::Test {
   }
 
   TemplateDrive drive_{"mailbox"};
+  std::string medium_ = "channel bitrate 9600 delay 10";
   std::string stations_;
   std::vector<std::string> calls_;
 };
@@ -193,6 +194,58 @@ TEST_F(Mailbox, ACallerGoesOnThroughTheNodeAndComesBack) {
                    });
   RunStation(150);
   ExpectAllPassed();
+}
+
+// Repeatable bytes of every value.
+std::string FileBytes(std::size_t size, std::uint32_t seed) {
+  std::string out;
+  for (std::size_t i = 0; i < size; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    out.push_back(static_cast<char>(seed >> 24));
+  }
+  return out;
+}
+
+TEST_F(Mailbox, CallersUploadAndDownloadFiles) {
+  const std::string up = FileBytes(3000, 1), down = FileBytes(51200, 2), odd = FileBytes(50001, 3);
+  Put(drive_.Station() / "UP.BIN", up);
+  Put(drive_.Station() / "REM" / "DOWN.BIN", down);
+  Put(drive_.Station() / "REM" / "ODD.BIN", odd);
+  // Files of 50 kB take their time on the air: an unlimited channel and a
+  // full window, as a station on a fast channel would set it.
+  medium_ = "channel bitrate 0 delay 10";
+  std::string start = Slurp(drive_.Station() / "START.PAR");
+  start.replace(start.find("O=2"), 3, "O=7");
+  Put(drive_.Station() / "START.PAR", start);
+  Caller("DL5NEW", {
+                       "expect 30 N0CALL> ",
+                       "upload 60 UP.BIN",
+                       "expect 60 File received, thank you.",
+                       "upload 60 UP.BIN crc as ../../EVIL.BIN",
+                       "expect 60 File received, thank you.",
+                       "refused 60 UP.BIN as UP.BIN",
+                       "send G DOWN.BIN",
+                       "download 200 GOT.BIN",
+                       "expect 60 File sent.",
+                       "send DOWNLOAD ODD.BIN",
+                       "download 200 GOTODD.BIN",
+                       "expect 60 File sent.",
+                       "send G ../CONFIG.INI",
+                       "expect 20 There is no file ../CONFIG.INI here.",
+                       "send B",
+                       "disconnect",
+                   });
+  stations_ += "sevenplus DL4SEV target * every 0 after 3 name PICTURE\r\n";
+  RunStation(400);
+  ExpectAllPassed();
+  // Compared as a whole: the bytes would make an unreadable report.
+  EXPECT_TRUE(Slurp(drive_.Station() / "REM" / "UP.BIN") == up);
+  EXPECT_TRUE(Slurp(drive_.Station() / "REM" / "EVIL.BIN") == up);
+  EXPECT_FALSE(fs::exists(drive_.Station().parent_path() / "EVIL.BIN"));
+  EXPECT_TRUE(Slurp(drive_.Station() / "GOT.BIN") == down);
+  EXPECT_TRUE(Slurp(drive_.Station() / "GOTODD.BIN") == odd);
+  // The 7plus part that came in as text is in SAVE.
+  EXPECT_TRUE(fs::exists(drive_.Station() / "SAVE" / "PICTURE.p01")) << "no 7plus part";
 }
 
 // What channel 1's window shows, one line after another.
