@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "channel/links/list_files.h"
 #include "channel/links/login.h"
 #include "channel/links/node_links.h"
 #include "tests/script/script_fixture.h"
@@ -36,6 +37,22 @@ TEST_F(Links, ReceivedTextGoesToEveryChannelThatPointsHere) {
   EXPECT_EQ(Sent(*three_), "hello\r");
   EXPECT_EQ(Sent(*one_), "");
   EXPECT_EQ(one_->link, 2);
+}
+
+TEST_F(Links, ListFilesNameTheirTargetsAndTexts) {
+  Put("connect.lst", "DB0BOX\r\nThe digipeater=DB0SIM\r\n\r\nvia=DB0BOX via DB0SIM\r\n");
+  Put("disconn.lst", "73=GOODBYE\r\n\r\n" + std::string(50, 'x') + "\r\n");
+  const std::vector<ListEntry> connect = ReadConnectList();
+  ASSERT_EQ(connect.size(), 3u);
+  EXPECT_EQ(connect[0].value, "DB0BOX");
+  EXPECT_EQ(connect[1].shown, "The digipeater=DB0SIM");
+  EXPECT_EQ(connect[1].value, "DB0SIM");
+  EXPECT_EQ(connect[2].value, "DB0BOX via DB0SIM");
+  const std::vector<ListEntry> texts = ReadTextList("disconn.lst");
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].value, "GOODBYE");
+  EXPECT_EQ(texts[1].shown, std::string(40, 'x'));
+  EXPECT_TRUE(ReadTextList("message.lst").empty());
 }
 
 class Login : public ScriptFixture {

@@ -235,6 +235,25 @@ TEST_F(Mailbox, CallersUploadAndDownloadFiles) {
                        "send B",
                        "disconnect",
                    });
+  // A caller who goes while its download runs; when it calls again the
+  // channel is as any other, with no file on its way.
+  Caller("DL6CUT", {
+                       "expect 30 N0CALL> ",
+                       "send G DOWN.BIN",
+                       "expect 30 #BIN#51200#",
+                       "send #OK#",
+                       "wait 1",
+                       "disconnect",
+                       "connect",
+                       "expect 30 N0CALL> ",
+                       "send R NOTES.TXT",
+                       "expect 20 some notes",
+                       "expect 20 Text sent.",
+                       "never 5 #BIN#",
+                       "send B",
+                       "disconnect",
+                   });
+  Put(drive_.Station() / "REM" / "NOTES.TXT", "some notes\r\n");
   stations_ += "sevenplus DL4SEV target * every 0 after 3 name PICTURE\r\n";
   RunStation(400);
   ExpectAllPassed();
