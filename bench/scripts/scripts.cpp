@@ -16,6 +16,7 @@
 #include "channel/script/script_runner.h"
 #include "channel/variables/text_variables.h"
 #include "platform/dos.h"
+#include "tests/channel/test_channels.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -53,15 +54,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 200; ++i) Put(station / "REM" / ("FILE" + std::to_string(i) + ".TXT"), std::string(i, 'x'));
   dos::MapDrive('C', drive.string());
 
-  ChannelConfig c;
-  c.number = 1;
-  c.port = 1;
-  c.tncChannel = 1;
-  c.myCall = "DL1ABC";
-  c.sizeItem = 50;
-  c.packetLength = 255;
-  channel::TheChannelTable().Build(c, 1);
-  channel::ChannelRecord& ch = *channel::TheChannelTable().Channel(1);
+  channel::ChannelRecord& ch = *qx::testing::BuildChannel(qx::testing::ChannelOn(1));
   ch.remoteCall = "DL2BBB";
   ch.user.name = "Anna";
   ch.user.level = "5";

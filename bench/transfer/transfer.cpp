@@ -39,6 +39,8 @@
 #include "tnc/poll_cycle.h"
 #include "tnc/port_record.h"
 #include "users/user_database.h"
+#include "tests/tnc/emulator_ports.h"
+#include "tests/channel/test_channels.h"
 
 namespace fs = std::filesystem;
 
@@ -49,14 +51,6 @@ double CpuSeconds() {
   getrusage(RUSAGE_SELF, &u);
   return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-std::unique_ptr<qx::tnc::PortRecord> EmulatorPort(const std::shared_ptr<qx::emulator::SimChannel>& air,
-                                                  const char* call) {
-  qx::emulator::TncConfig config;
-  config.channels = 4;
-  config.call = call;
-  return qx::tnc::MakeEmulatorPort(std::make_unique<qx::emulator::Tnc>(config, qx::emulator::SimChannel::Attach(air)));
 }
 
 }  // namespace
@@ -83,23 +77,15 @@ int InProcess(long kilobytes, int paclen) {
   sim.bitRate = 0;
   sim.delayMs = 0;
   auto air = std::make_shared<emulator::SimChannel>(sim);
-  auto station = EmulatorPort(air, "DL1ABC");
+  auto station = testing::EmulatorPort(air, "DL1ABC");
   station->number = 1;
   tnc::Synchronise(*station);
   tnc::ThePortTable().Add(std::move(station));
   tnc::PortTable remotes;
-  remotes.Add(EmulatorPort(air, "DL2BBB"));
+  remotes.Add(testing::EmulatorPort(air, "DL2BBB"));
   tnc::PortRecord* remote = remotes.Port(1);
   tnc::Synchronise(*remote);
-  ChannelConfig c;
-  c.number = 1;
-  c.port = 1;
-  c.tncChannel = 1;
-  c.myCall = "DL1ABC";
-  c.sizeItem = 50;
-  c.packetLength = static_cast<std::uint8_t>(paclen);
-  channel::TheChannelTable().Build(c, 1);
-  channel::ChannelRecord& ch = *channel::TheChannelTable().Channel(1);
+  channel::ChannelRecord& ch = *qx::testing::BuildChannel(qx::testing::ChannelOn(1, 1, "DL1ABC", 50, paclen));
   ch.SetMyCall();
   // The link's own limits out of the way: a full window and acknowledgements
   // at once.
@@ -212,16 +198,8 @@ int OverPty(long kilobytes) {
     tnc::Command(*raw, 0, "MN");
     tnc::Command(*raw, 0, "@T2 1");
     tnc::Command(*raw, 1, "O 7");
-    ChannelConfig c;
-    c.number = 1;
-    c.port = 1;
-    c.tncChannel = 1;
-    c.myCall = "DL1ABC";
-    c.sizeItem = 50;
-    c.packetLength = 255;
     channel::TheChannelTable().Clear();
-    channel::TheChannelTable().Build(c, 1);
-    channel::ChannelRecord& ch = *channel::TheChannelTable().Channel(1);
+    channel::ChannelRecord& ch = *qx::testing::BuildChannel(qx::testing::ChannelOn(1));
     ch.SetMyCall();
     tnc::PollScheduler scheduler;
     scheduler.SetObjects({}, {&ch});

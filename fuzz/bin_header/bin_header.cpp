@@ -18,6 +18,7 @@
 #include "channel/variables/station_facts.h"
 #include "fuzz/support/temp_drive.h"
 #include "picker/plain_name.h"
+#include "tests/channel/test_channels.h"
 
 namespace {
 
@@ -35,14 +36,7 @@ ChannelRecord& Channel() {
     for (const char* sub : {"QX/REM", "QX/USERS"}) std::filesystem::create_directories(root / sub);
     static Facts facts;
     SetStationFacts(&facts);
-    qx::ChannelConfig c;
-    c.number = 1;
-    c.port = 1;
-    c.tncChannel = 1;
-    c.myCall = "DL1ABC";
-    c.sizeItem = 50;
-    c.packetLength = 255;
-    TheChannelTable().Build(c, 1);
+    qx::testing::BuildChannel(qx::testing::ChannelOn(1, 1, "DL1ABC", 50, 255));
     return TheChannelTable().Channel(1);
   }();
   return *channel;

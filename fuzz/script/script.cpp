@@ -11,6 +11,7 @@
 #include "channel/script/script_runner.h"
 #include "fuzz/support/temp_drive.h"
 #include "platform/heap.h"
+#include "tests/channel/test_channels.h"
 
 namespace {
 
@@ -22,14 +23,7 @@ qx::channel::ChannelRecord& Channel() {
     qx::fuzzing::PutFile("QX/COMMAND/A.txt", "shown %0\r\n&SHOW B\r\n");
     qx::fuzzing::PutFile("QX/COMMAND/B.txt", "b\r\n");
     qx::fuzzing::PutFile("QX/REM/FILE.TXT", "some file in the area\r\n");
-    qx::ChannelConfig c;
-    c.number = 1;
-    c.port = 1;
-    c.tncChannel = 1;
-    c.myCall = "DL1ABC";
-    c.sizeItem = 50;
-    c.packetLength = 255;
-    qx::channel::TheChannelTable().Build(c, 1);
+    qx::testing::BuildChannel(qx::testing::ChannelOn(1, 1, "DL1ABC", 50, 255));
     return qx::channel::TheChannelTable().Channel(1);
   }();
   return *channel;

@@ -15,6 +15,7 @@
 #include "channel/transfer/transfer_state.h"
 #include "channel/variables/station_facts.h"
 #include "fuzz/support/temp_drive.h"
+#include "tests/channel/test_channels.h"
 
 namespace {
 
@@ -41,14 +42,7 @@ ChannelRecord& Channel() {
     static Wiring wiring;
     SetStationFacts(&facts);
     SetChannelServices(&wiring);
-    qx::ChannelConfig c;
-    c.number = 1;
-    c.port = 1;
-    c.tncChannel = 1;
-    c.myCall = "DL1ABC";
-    c.sizeItem = 50;
-    c.packetLength = 255;
-    TheChannelTable().Build(c, 1);
+    qx::testing::BuildChannel(qx::testing::ChannelOn(1, 1, "DL1ABC", 50, 255));
     return TheChannelTable().Channel(1);
   }();
   return *channel;

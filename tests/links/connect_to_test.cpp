@@ -18,16 +18,11 @@
 #include "tnc/link_events.h"
 #include "tnc/link_start.h"
 #include "users/user_database.h"
+#include "tests/tnc/emulator_ports.h"
+#include "tests/channel/test_channels.h"
 
 namespace qx::channel {
 namespace {
-
-std::unique_ptr<tnc::PortRecord> EmulatorPort(const std::shared_ptr<emulator::SimChannel>& air, const char* call) {
-  emulator::TncConfig config;
-  config.channels = 4;
-  config.call = call;
-  return tnc::MakeEmulatorPort(std::make_unique<emulator::Tnc>(config, emulator::SimChannel::Attach(air)));
-}
 
 class ConnectToTest : public ::testing::Test {
  protected:
@@ -43,25 +38,18 @@ class ConnectToTest : public ::testing::Test {
     sim.bitRate = 0;
     sim.delayMs = 0;
     air_ = std::make_shared<emulator::SimChannel>(sim);
-    auto station = EmulatorPort(air_, "N0CALL");
+    auto station = testing::EmulatorPort(air_, "N0CALL");
     station->number = 1;
     station->name = "2m";
     ASSERT_TRUE(tnc::Synchronise(*station));
     tnc::ThePortTable().Clear();
     tnc::ThePortTable().Add(std::move(station));
-    remote_ = EmulatorPort(air_, "DB0XYZ");
+    remote_ = testing::EmulatorPort(air_, "DB0XYZ");
     ASSERT_TRUE(tnc::Synchronise(*remote_));
     tnc::Command(*remote_, 0, "I DB0XYZ");
     TheChannelTable().Clear();
     for (int n = 1; n <= 2; ++n) {
-      ChannelConfig c;
-      c.number = static_cast<std::uint8_t>(n);
-      c.port = 1;
-      c.tncChannel = static_cast<std::uint8_t>(n);
-      c.myCall = "N0CALL";
-      c.sizeItem = 50;
-      c.packetLength = 255;
-      ASSERT_TRUE(TheChannelTable().Build(c, 1));
+      ASSERT_NE(qx::testing::BuildChannel(qx::testing::ChannelOn(static_cast<std::uint8_t>(n), 1, "N0CALL", 50, 255)), nullptr);
       TheChannelTable().Channel(n)->SetMyCall();
     }
   }

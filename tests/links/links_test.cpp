@@ -7,6 +7,7 @@
 #include "channel/links/login.h"
 #include "channel/links/node_links.h"
 #include "tests/script/script_fixture.h"
+#include "tests/channel/test_channels.h"
 
 namespace qx::channel {
 namespace {
@@ -15,14 +16,7 @@ class Links : public ScriptFixture {
  protected:
   void SetUp() override {
     ScriptFixture::SetUp();
-    ChannelConfig c;
-    c.number = 3;
-    c.port = 1;
-    c.tncChannel = 3;
-    c.myCall = "DL1ABC";
-    c.sizeItem = 500;
-    c.packetLength = 255;
-    ASSERT_TRUE(TheChannelTable().Build(c, 1));
+    ASSERT_NE(qx::testing::BuildChannel(qx::testing::ChannelOn(3, 1, "DL1ABC", 500, 255)), nullptr);
     three_ = TheChannelTable().Channel(3);
   }
   ChannelRecord* three_ = nullptr;

@@ -16,19 +16,12 @@
 #include "tnc/link_start.h"
 #include "toolkit/key_codes.h"
 #include "users/user_database.h"
+#include "tests/tnc/emulator_ports.h"
 
 namespace qx::channel::testing {
 namespace {
 
 namespace key = tk::key;
-
-std::unique_ptr<tnc::PortRecord> EmulatorPort(const std::shared_ptr<emulator::SimChannel>& air, const char* call) {
-  emulator::TncConfig config;
-  config.channels = 4;
-  config.call = call;
-  auto tnc = std::make_unique<emulator::Tnc>(config, emulator::SimChannel::Attach(air));
-  return tnc::MakeEmulatorPort(std::move(tnc));
-}
 
 class TncCommandTest : public OperatorTest {
  protected:
@@ -43,13 +36,13 @@ class TncCommandTest : public OperatorTest {
     sim.bitRate = 0;
     sim.delayMs = 0;
     air_ = std::make_shared<emulator::SimChannel>(sim);
-    auto station = EmulatorPort(air_, "DL1ABC");
+    auto station = qx::testing::EmulatorPort(air_, "DL1ABC");
     station->number = 1;
     station->name = "2m";
     ASSERT_TRUE(tnc::Synchronise(*station));
     tnc::ThePortTable().Clear();
     tnc::ThePortTable().Add(std::move(station));
-    remote_ = EmulatorPort(air_, "DL2BBB");
+    remote_ = qx::testing::EmulatorPort(air_, "DL2BBB");
     ASSERT_TRUE(tnc::Synchronise(*remote_));
     tnc::Command(*remote_, 0, "I DL2BBB");
 

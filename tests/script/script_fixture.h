@@ -20,6 +20,7 @@
 #include "platform/dos.h"
 #include "tests/messages/language_fixture.h"
 #include "users/user_database.h"
+#include "tests/channel/test_channels.h"
 
 namespace qx::channel {
 
@@ -36,14 +37,7 @@ class ScriptFixture : public ::testing::Test {
     testing::OpenEnglish();
     TheChannelTable().Clear();
     for (int n = 1; n <= 2; ++n) {
-      ChannelConfig c;
-      c.number = static_cast<std::uint8_t>(n);
-      c.port = 1;
-      c.tncChannel = static_cast<std::uint8_t>(n);
-      c.myCall = "DL1ABC";
-      c.sizeItem = 500;
-      c.packetLength = 255;
-      ASSERT_TRUE(TheChannelTable().Build(c, 1));
+      ASSERT_NE(qx::testing::BuildChannel(qx::testing::ChannelOn(static_cast<std::uint8_t>(n), 1, "DL1ABC", 500, 255)), nullptr);
     }
     one_ = TheChannelTable().Channel(1);
     two_ = TheChannelTable().Channel(2);

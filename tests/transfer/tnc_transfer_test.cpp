@@ -14,17 +14,10 @@
 #include "tnc/emulator_port.h"
 #include "tnc/host_mode.h"
 #include "tnc/link_start.h"
+#include "tests/tnc/emulator_ports.h"
 
 namespace qx::channel {
 namespace {
-
-std::unique_ptr<tnc::PortRecord> EmulatorPort(const std::shared_ptr<emulator::SimChannel>& air, const char* call) {
-  emulator::TncConfig config;
-  config.channels = 4;
-  config.call = call;
-  auto tnc = std::make_unique<emulator::Tnc>(config, emulator::SimChannel::Attach(air));
-  return tnc::MakeEmulatorPort(std::move(tnc));
-}
 
 class OverTheTnc : public TransferTest {
  protected:
@@ -34,12 +27,12 @@ class OverTheTnc : public TransferTest {
     sim.bitRate = 0;
     sim.delayMs = 0;
     air_ = std::make_shared<emulator::SimChannel>(sim);
-    auto station = EmulatorPort(air_, "DL1ABC");
+    auto station = testing::EmulatorPort(air_, "DL1ABC");
     station->number = 1;
     ASSERT_TRUE(tnc::Synchronise(*station));
     tnc::ThePortTable().Clear();
     tnc::ThePortTable().Add(std::move(station));
-    remote_ = EmulatorPort(air_, "DL2BBB");
+    remote_ = testing::EmulatorPort(air_, "DL2BBB");
     ASSERT_TRUE(tnc::Synchronise(*remote_));
     tnc::Command(*remote_, 0, "I DL2BBB");
     one_->packetLength = 10;
