@@ -255,8 +255,20 @@ TEST_F(Mailbox, CallersUploadAndDownloadFiles) {
                    });
   Put(drive_.Station() / "REM" / "NOTES.TXT", "some notes\r\n");
   stations_ += "sevenplus DL4SEV target * every 0 after 3 name PICTURE\r\n";
-  RunStation(400);
+  // A station that uploads on its own, the way other programs do.
+  stations_ += "file DL3FIL target * every 0 after 5 name REPORT.BIN size 2000\r\n";
+  const fs::path report_file = drive_.Station() / "REM" / "REPORT.BIN";
+  RunStation(400, [&] {
+    std::error_code ec;
+    return AllDone() && fs::file_size(report_file, ec) == 2000;
+  });
   ExpectAllPassed();
+  std::string report;
+  for (std::uint32_t x = 0x1234u; report.size() < 2000;) {
+    x = x * 1103515245u + 12345u;
+    report.push_back(static_cast<char>(x >> 23));
+  }
+  EXPECT_TRUE(Slurp(report_file) == report) << "the file station's upload";
   // Compared as a whole: the bytes would make an unreadable report.
   EXPECT_TRUE(Slurp(drive_.Station() / "REM" / "UP.BIN") == up);
   EXPECT_TRUE(Slurp(drive_.Station() / "REM" / "EVIL.BIN") == up);
