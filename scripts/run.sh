@@ -15,6 +15,11 @@ if [ -x build/core/qx ]; then
     (cd build/data/station && tar cf - --exclude=CMakeFiles --exclude=cmake_install.cmake --exclude=Makefile .) |
       (cd "$drive/QX" && tar xf -)
     echo "installed the station template in $drive/QX"
+  elif [ ! -d "$drive/QX/COMMAND" ]; then
+    # A station set up before the mailbox came gets its command files; a
+    # folder the operator has is never touched.
+    (cd build/data/station && tar cf - COMMAND) | (cd "$drive/QX" && tar xf -)
+    echo "installed the template mailbox in $drive/QX/COMMAND"
   fi
   exec build/core/qx --drive "C=$drive" "$@"
 fi

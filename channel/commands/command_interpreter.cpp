@@ -4,6 +4,7 @@
 
 #include "channel/channel_table.h"
 #include "channel/links/login.h"
+#include "channel/transfer/abort_transfer.h"
 #include "channel/transfer/handshake.h"
 #include "channel/transfer/seven_plus.h"
 #include "channel/script/script_paths.h"
@@ -57,6 +58,8 @@ void ProcessLine(ChannelRecord& channel, std::string_view line, std::uint8_t kin
   if (kind != kReceived) return;
   // A line of a 7plus part being captured is data, never a command.
   if (SevenPlusLine(channel, line)) return;
+  // Nor is what a sender still sends of a file the station refused.
+  if (StrayAfterAbort(channel)) return;
   if (channel.scriptWait == 1) {
     // The answer is a value, never a command.
     channel.scriptVariables[0] = cp437::Cut(line, 80);

@@ -6,6 +6,7 @@
 #include "channel/transfer/transfer_kinds.h"
 #include "channel/transfer/transfer_state.h"
 #include "messages/message_catalog.h"
+#include "platform/clock.h"
 #include "messages/text_numbers.h"
 
 namespace qx::channel {
@@ -48,8 +49,16 @@ std::string FaultNotice(TransferFault fault, const std::string& file) {
   return {};
 }
 
+bool StrayAfterAbort(const ChannelRecord& channel) {
+  const std::int64_t until = StateOf(channel).strayUntilMs;
+  return until >= 0 && platform::TheClock().MonotonicMs() < until;
+}
+
 void AbortTransfer(ChannelRecord& channel, TransferFault fault) {
   const std::uint8_t kind = channel.user.filetype;
+  if (kind == kBinaryReceive && channel.user.fileactive == kRunning) {
+    StateOf(channel).strayUntilMs = platform::TheClock().MonotonicMs() + kStraySeconds * 1000;
+  }
   // Ended first, so the answer is no part of a binary stream and shows.
   channel.user.fileactive = kNoTransfer;
   StateOf(channel).header.reset();

@@ -22,6 +22,12 @@ enum class TransferFault {
 // with the file's name.
 void AbortTransfer(ChannelRecord& channel, TransferFault fault);
 
+// How long after an aborted binary receive what still comes is taken for
+// the rest of the file: a sender's frames already on their way would
+// otherwise be lines, and each a command.
+constexpr int kStraySeconds = 10;
+bool StrayAfterAbort(const ChannelRecord& channel);
+
 // The notice AbortTransfer shows for a fault (empty for kRefused).
 std::string FaultNotice(TransferFault fault, const std::string& file);
 

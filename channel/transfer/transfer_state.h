@@ -29,6 +29,9 @@ struct TransferState {
   std::deque<bool> taken;
   bool asked = false;
   std::optional<ReceiveHeader> header;
+  // Until when what still arrives of an aborted binary receive is taken
+  // as the rest of that file, not as lines (monotonic ms; -1 none).
+  std::int64_t strayUntilMs = -1;
 };
 
 TransferState& StateOf(const ChannelRecord& channel);

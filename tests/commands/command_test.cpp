@@ -8,6 +8,7 @@
 #include "channel/channel_services.h"
 #include "channel/commands/command_interpreter.h"
 #include "channel/links/node_links.h"
+#include "channel/transfer/abort_transfer.h"
 #include "tests/script/script_fixture.h"
 
 namespace qx::channel {
@@ -112,6 +113,18 @@ TEST_F(Commands, CommandLeadAndBinaryTransfers) {
     EXPECT_EQ(Caller("#NO#\r").find("what is"), std::string::npos) << int(type);
     one_->user.fileactive = 0;
   }
+}
+
+TEST_F(Commands, WhatFollowsAnAbortedUploadIsNoCommand) {
+  one_->user.Filename = "C:\\QX\\REM\\UP.BIN";
+  one_->user.filetype = 2;
+  one_->user.fileactive = 2;
+  AbortTransfer(*one_, TransferFault::kNoSpace);
+  Sent(*one_);
+  // The sender's frames still on their way.
+  EXPECT_EQ(Caller("\x01junk\xFF\rmore junk\r"), "");
+  clock_.AdvanceMs((kStraySeconds + 1) * 1000);
+  EXPECT_EQ(Caller("help\r"), "help for HELP args [] []");
 }
 
 TEST_F(Commands, InputTakesTheNextLineAsAValue) {
