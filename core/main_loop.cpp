@@ -264,6 +264,7 @@ void StationRun::RefreshWindow(int window) { station_.layout->RefreshWindow(wind
 // Heard-list aging, the console's and spy slots' timers and the timed texts
 // join here as those parts are built.
 void StationRun::MinuteJobs() {
+  station_.heard.HeardAging();
   screen::TheClockDisplay().DrawClock(tk_);
   channel::TheChannelTable().CheckTimers();
 }

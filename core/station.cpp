@@ -49,8 +49,8 @@ std::string OwnTitle(Station& s, int code) {
   if (IsSpyCode(code)) return Fill(c.FormatText(text::kFmtSpyTitle), std::to_string(code - 50) + "|||||" + count(s.spy[static_cast<std::size_t>(code - 51)]));
   switch (code) {
     case kHeardListCode:
-      return Fill(c.FormatText(text::kFmtHeardTitle),
-                  count(s.heardList) + "|" + count(s.heardList) + "|" + std::to_string(s.config.mheard_time));
+      return Fill(c.FormatText(text::kFmtHeardTitle), std::to_string(s.heard.ActiveCount()) + "|" +
+                                                          count(s.heardList) + "|" + std::to_string(s.config.mheard_time));
     case kTimedTextsCode: return Fill(c.FormatText(text::kFmtTimedTitle), count(s.timedTexts));
     case kNotepadCode:
       return Fill(c.FormatText(text::kFmtNotepadTitle), std::string(s.notepadModified ? "*" : "") + "|" + s.notepadFileName);
@@ -69,6 +69,7 @@ Station::~Station() {
   channel::SetOperatorServices(nullptr);
   channel::SetStationFacts(nullptr);
   channel::SetScriptServices(nullptr);
+  tnc::SetMonitorServices(nullptr);
 }
 
 void Station::BuildBuffers() {
@@ -87,6 +88,8 @@ void Station::BuildBuffers() {
   channel::SetOperatorServices(this);
   channel::SetStationFacts(this);
   channel::SetScriptServices(&transfers_);
+  heard.Attach(&heardList);
+  tnc::SetMonitorServices(this);
 }
 
 void Station::BuildWindows() {
@@ -141,6 +144,8 @@ void Station::ConnectLink() {
     }
   });
   channel::TheChannelTable().SetPortBuffers(buffers);
+  heard.SetLimit(config.mheard_time);
+  heard.SetSignals(config.mheard_signal);
   settings.channelCount = static_cast<std::uint8_t>(channel::TheChannelTable().Count());
   settings.portCount = static_cast<std::uint8_t>(tnc::ThePortTable().Count());
 }

@@ -22,7 +22,9 @@
 #include "settings/settings_file.h"
 #include "settings/station_config.h"
 #include "settings/station_settings.h"
+#include "tnc/heard/heard_list.h"
 #include "tnc/poll_cycle.h"
+#include "tnc/port_buffer.h"
 
 namespace qx {
 class NoticeDisplay;
@@ -50,7 +52,8 @@ class Station : public screen::WindowContents,
                 public SettingsBuilder,
                 public channel::ChannelServices,
                 public channel::OperatorServices,
-                public channel::StationFacts {
+                public channel::StationFacts,
+                public tnc::MonitorServices {
  public:
   static constexpr int kSpySlots = 10;
   static constexpr int kConsoleLines = 10;
@@ -69,6 +72,7 @@ class Station : public screen::WindowContents,
   channel::DisplayBuffer trafficLog;  // 205, size_all
   channel::DisplayBuffer historyLog;  // 202, size_log
   channel::DisplayBuffer heardList;   // 201, size_heard
+  tnc::HeardList heard;               // the entries heardList shows
   channel::DisplayBuffer timedTexts;  // 203
   channel::DisplayBuffer console;     // 211
   channel::DisplayBuffer notepad;     // 250
@@ -141,6 +145,10 @@ class Station : public screen::WindowContents,
 
   // --- StationFacts ---------------------------------------------------------
   const StationSettings& Settings() const override { return settings; }
+  std::vector<channel::HeardStation> Heard() const override { return heard.Stations(); }
+
+  // --- MonitorServices ------------------------------------------------------
+  void HeardUpdate(int port, std::string_view call) override { heard.HeardUpdate(port, call); }
   platform::DosDateTime LastKeyTime() const override;
   std::string VersionText() const override;
   // Where the operator's last key time is kept (the idle scheduler's).

@@ -135,6 +135,9 @@ TEST_F(Mailbox, CallersUseTheTemplateMailbox) {
                    });
   Caller("DL2XYZ", {
                        "expect 30 Welcome back to N0CALL, Joe!",
+                       "send MH",
+                       "expect 10 Stations heard by N0CALL",
+                       "expect 10 DL2XYZ",
                        "send S",
                        "expect 10 Channels of N0CALL",
                        "expect 10 DL2XYZ",

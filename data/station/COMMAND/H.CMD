@@ -6,6 +6,7 @@ Commands of %M (any word that begins with the letter will do):
   G name        download a file with #.BIN#. (also DOWNLOAD)
   U [name]      upload a file with #.BIN#.
   N [name]      tell me your name
+  M             the stations heard here
   S             the channels of the station (level 2)
   C call        connect on to another station (//Q comes back)
   B             leave the mailbox
