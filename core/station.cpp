@@ -146,6 +146,12 @@ void Station::ConnectLink() {
   channel::TheChannelTable().SetPortBuffers(buffers);
   heard.SetLimit(config.mheard_time);
   heard.SetSignals(config.mheard_signal);
+  // The station's own lists hold as many lines as their size items say.
+  auto lines = [](channel::DisplayBuffer& b, std::int32_t item) { b.SetLimits(std::max(1, item), b.ByteBudget()); };
+  lines(heardList, config.size_heard);
+  lines(historyLog, config.size_log);
+  lines(trafficLog, config.size_all);
+  for (int i = 0; i < kSpySlots; ++i) lines(spy[static_cast<std::size_t>(i)], config.SizeSpy[static_cast<std::size_t>(i)]);
   settings.channelCount = static_cast<std::uint8_t>(channel::TheChannelTable().Count());
   settings.portCount = static_cast<std::uint8_t>(tnc::ThePortTable().Count());
 }
