@@ -34,13 +34,6 @@ std::string TwoDigits(int n) {
   return b;
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (cp437::UpCase(a[i]) != cp437::UpCase(b[i])) return false;
-  }
-  return true;
-}
 
 std::string& LogDir() {
   static std::string dir = "C:\\QX\\QSO";
@@ -200,8 +193,7 @@ void ChannelRecord::Receive(std::string_view data, std::uint8_t kind, std::size_
   const std::string_view processed = building.empty() ? std::string_view(lastComplete) : building;
   if (kind != kReceived) return;
   const std::string_view delivered = data.substr(std::min(data.size(), start > 0 ? start - 1 : 0));
-  const bool isCommand = processed.size() >= commandLead.size() &&
-                         EqualNoCase(processed.substr(0, commandLead.size()), commandLead);
+  const bool isCommand = cp437::StartsWithNoCase(processed, commandLead);
   // With an empty lead every line is a command, and nothing goes on.
   if (!isCommand) services.ForwardToLinked(*this, delivered);
   for (const std::string& ended : EndedLines(delivered)) services.ProcessLine(*this, ended, kind);

@@ -92,6 +92,14 @@ std::string UpCase(std::string_view text) {
   return out;
 }
 
+bool StartsWithNoCase(std::string_view text, std::string_view lead) {
+  if (text.size() < lead.size()) return false;
+  for (std::size_t i = 0; i < lead.size(); ++i) {
+    if (UpCase(text[i]) != UpCase(lead[i])) return false;
+  }
+  return true;
+}
+
 char32_t ToUnicode(std::uint8_t byte) { return kGlyphs[byte]; }
 
 std::uint8_t FromUnicode(char32_t code) {

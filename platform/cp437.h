@@ -19,6 +19,8 @@ void CutInPlace(std::string& text, std::size_t max = kMaxString);
 // Upper case as the station's run-time does it: only a..z change.
 char UpCase(char c);
 std::string UpCase(std::string_view text);
+// Whether `text` begins with `lead`, in either case.
+bool StartsWithNoCase(std::string_view text, std::string_view lead);
 
 // The Unicode code point a CP437 byte shows as (0 shows as a blank).
 char32_t ToUnicode(std::uint8_t byte);

@@ -252,6 +252,11 @@ bool PortTable::Add(std::unique_ptr<PortRecord> port) {
 
 PortRecord* PortTable::Port(int n) const { return (n >= 1 && n <= count_) ? ports_[n].get() : nullptr; }
 
+std::string PortTable::Name(int n) const {
+  const PortRecord* p = Port(n);
+  return p != nullptr ? p->name : std::string();
+}
+
 void PortTable::Clear() {
   for (auto& p : ports_) p.reset();
   count_ = 0;

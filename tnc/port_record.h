@@ -132,6 +132,8 @@ class PortTable {
   // False when the table is full.
   bool Add(std::unique_ptr<PortRecord> port);
   PortRecord* Port(int n) const;
+  // The name of port n; empty for a port that does not exist.
+  std::string Name(int n) const;
   int Count() const { return count_; }
   void Clear();
 

@@ -16,14 +16,6 @@
 namespace qx::channel {
 namespace {
 
-bool StartsWithNoCase(std::string_view text, std::string_view lead) {
-  if (text.size() < lead.size()) return false;
-  for (std::size_t i = 0; i < lead.size(); ++i) {
-    if (cp437::UpCase(text[i]) != cp437::UpCase(lead[i])) return false;
-  }
-  return true;
-}
-
 bool Binary(const ChannelRecord& c) { return c.user.filetype == 2 || c.user.filetype == 3; }
 
 bool HandshakeLine(std::string_view line) {
@@ -75,7 +67,7 @@ void ProcessLine(ChannelRecord& channel, std::string_view line, std::uint8_t kin
   // A header the station answered by itself is no command either, even
   // when its answer was #ABORT#.
   if (!offered && !ownLink && channel.direction != kNode && !BinaryBlocks(channel, line) &&
-      StartsWithNoCase(line, channel.commandLead)) {
+      cp437::StartsWithNoCase(line, channel.commandLead)) {
     RunCommand(channel, line.substr(channel.commandLead.size()));
   }
   // An upload the station took up by itself is answered already.

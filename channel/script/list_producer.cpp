@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "channel/transfer_progress.h"
+
 #include "channel/script/script_paths.h"
 #include "channel/script/script_run.h"
 #include "channel/variables/station_facts.h"
@@ -21,12 +23,6 @@ constexpr std::size_t kMostEntries = 4096;
 constexpr std::int32_t kMostPlaces = 255;
 
 using Producer = ListEntries (*)(ScriptRun& run, std::string_view argument);
-
-std::string Digits(int n, int width) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%0*d", width, n);
-  return b;
-}
 
 std::string Attributes(std::uint8_t a) {
   std::string s = "....";
@@ -58,12 +54,12 @@ ListEntries Directory(ScriptRun& run, std::string_view argument) {
     ScriptVariables v;
     v[0] = directory ? "[" + rec.name + "]" : rec.name;
     v[1] = directory ? "<DIR>" : std::to_string(rec.size);
-    v[2] = Digits(t.year, 4);
-    v[3] = Digits(t.month, 2);
-    v[4] = Digits(t.day, 2);
-    v[5] = Digits(t.hour, 2);
-    v[6] = Digits(t.minute, 2);
-    v[7] = Digits(t.second, 2);
+    v[2] = Digits(t.year, 4, true);
+    v[3] = Digits(t.month, 2, true);
+    v[4] = Digits(t.day, 2, true);
+    v[5] = Digits(t.hour, 2, true);
+    v[6] = Digits(t.minute, 2, true);
+    v[7] = Digits(t.second, 2, true);
     v[8] = Attributes(rec.attributes);
     list.entries.push_back(v);
     (directory ? directories : files) += 1;
@@ -81,11 +77,6 @@ std::pair<std::string, std::string> NameAndPlace(const std::string& call) {
   return {user.name, user.place};
 }
 
-std::string PortName(int port) {
-  const tnc::PortRecord* p = port >= 1 ? tnc::ThePortTable().Port(port) : nullptr;
-  return p != nullptr ? p->name : "?";
-}
-
 ListEntries HeardByTime(ScriptRun&, std::string_view argument) {
   ListEntries list;
   const std::vector<HeardStation> heard = TheStationFacts().Heard();
@@ -96,16 +87,16 @@ ListEntries HeardByTime(ScriptRun&, std::string_view argument) {
     const platform::DateTime t = platform::UnpackDateTime(h.lastHeard);
     const auto [name, place] = NameAndPlace(h.call);
     ScriptVariables v;
-    v[0] = Digits(t.hour, 2) + ":" + Digits(t.minute, 2) + ":" + Digits(t.second, 2);
+    v[0] = Digits(t.hour, 2, true) + ":" + Digits(t.minute, 2, true) + ":" + Digits(t.second, 2, true);
     v[1] = std::to_string(h.count);
     v[2] = h.call;
-    v[3] = PortName(h.port);
+    v[3] = tnc::ThePortTable().Port(h.port) != nullptr ? tnc::ThePortTable().Name(h.port) : "?";
     v[4] = name;
     v[5] = place;
     v[6] = std::to_string(h.port);
-    v[7] = Digits(t.year, 4);
-    v[8] = Digits(t.month, 2);
-    v[9] = Digits(t.day, 2);
+    v[7] = Digits(t.year, 4, true);
+    v[8] = Digits(t.month, 2, true);
+    v[9] = Digits(t.day, 2, true);
     list.entries.push_back(v);
   }
   return list;

@@ -21,19 +21,14 @@ constexpr int kHistoryNew = 4;
 constexpr int kHistoryBack = 5;
 constexpr int kHistoryGone = 6;
 
-std::string PortName(int port) {
-  const PortRecord* p = port >= 1 ? ThePortTable().Port(port) : nullptr;
-  return p != nullptr ? p->name : std::string();
-}
-
 std::string Arguments(const HeardList::Entry& e) {
-  return e.call + "|" + PortName(e.port) + "|" + std::to_string(e.port);
+  return e.call + "|" + ThePortTable().Name(e.port) + "|" + std::to_string(e.port);
 }
 
 void Tell(bool shown, int format, int history, int signal, const HeardList::Entry& e) {
   channel::ChannelServices& services = channel::TheChannelServices();
   if (shown) services.ShowNotice(Fill(TheCatalog().FormatText(format), Arguments(e)));
-  services.HistoryAdd(history, e.call + " (" + PortName(e.port) + ")");
+  services.HistoryAdd(history, e.call + " (" + ThePortTable().Name(e.port) + ")");
   services.SignalEvent(signal);
 }
 
@@ -63,7 +58,7 @@ std::string Field(const HeardList::Entry& e, int d, std::size_t width) {
     case 7: return number(e.count, false);
     case 8: return left(e.call);
     case 9: return number(e.port, false);
-    case 10: return left(PortName(e.port));
+    case 10: return left(ThePortTable().Name(e.port));
     default: return {};
   }
 }
