@@ -89,6 +89,8 @@ void Station::BuildBuffers() {
   channel::SetStationFacts(this);
   channel::SetScriptServices(&transfers_);
   heard.Attach(&heardList);
+  history.Attach(&historyLog);
+  traffic.Attach(&trafficLog);
   tnc::SetMonitorServices(this);
 }
 
@@ -113,11 +115,7 @@ void Station::BuildWindows() {
     }
     return list;
   };
-  feeds.latestLine = [this]() -> std::string {
-    if (portBuffers.empty() || portBuffers[0]->LastLine() == nullptr) return {};
-    const std::string& line = *portBuffers[0]->LastLine();
-    return line.empty() ? line : line.substr(1);
-  };
+  feeds.latestLine = [this] { return traffic.LatestLine(); };
   screensaver->SetFeeds(std::move(feeds));
 }
 

@@ -23,6 +23,8 @@
 #include "settings/station_config.h"
 #include "settings/station_settings.h"
 #include "tnc/heard/heard_list.h"
+#include "tnc/station_logs/history_log.h"
+#include "tnc/station_logs/traffic_log.h"
 #include "tnc/poll_cycle.h"
 #include "tnc/port_buffer.h"
 
@@ -73,6 +75,8 @@ class Station : public screen::WindowContents,
   channel::DisplayBuffer historyLog;  // 202, size_log
   channel::DisplayBuffer heardList;   // 201, size_heard
   tnc::HeardList heard;               // the entries heardList shows
+  tnc::HistoryLog history;            // writes historyLog
+  tnc::TrafficLog traffic;            // writes trafficLog
   channel::DisplayBuffer timedTexts;  // 203
   channel::DisplayBuffer console;     // 211
   channel::DisplayBuffer notepad;     // 250
@@ -136,6 +140,8 @@ class Station : public screen::WindowContents,
   void ContinueScript(channel::ChannelRecord& channel) override;
   bool TransferData(channel::ChannelRecord& channel, const tnc::DataBuffer& data) override;
   void LineEnded(channel::ChannelRecord& channel, std::string_view line) override;
+  void TrafficAdd(int source, std::string_view line) override { traffic.TrafficAdd(source, line); }
+  void HistoryAdd(int event, std::string_view text) override { history.HistoryAdd(event, text); }
 
   // --- OperatorServices -----------------------------------------------------
   void RunCommand(channel::ChannelRecord& channel, std::string_view text) override;

@@ -47,7 +47,9 @@ class Mailbox : public ::testing::Test {
 
   // Starts the station, lets the callers run and leaves with Alt-X once
   // every log is done (or the time is up).
-  void RunStation(int seconds, const std::function<bool()>& done = {}, const std::string& keys = {}) {
+  // `inspect` sees the station after its main loop, before the shutdown.
+  void RunStation(int seconds, const std::function<bool()>& done = {}, const std::string& keys = {},
+                  const std::function<void(Station&)>& inspect = {}) {
     Put(drive_.Station() / "STATIONS.SIM", medium_ + "\r\n" + stations_);
     HeadlessStation station;
     tk::KeyInput& input = station.tk.Input();
@@ -65,7 +67,9 @@ class Mailbox : public ::testing::Test {
     // Wakes the wait now and then, so the check above runs.
     const int wake = input.AddDeadline([] { return platform::TheClock().MonotonicMs() + 250; });
     for (char c : keys) input.Push(c == '\x1b' ? tk::key::kEsc : c == '\r' ? tk::key::kEnter : static_cast<unsigned char>(c));
-    station.run.Shutdown(station.run.MainLoop());
+    const int code = station.run.MainLoop();
+    if (inspect) inspect(station.run.TheStation());
+    station.run.Shutdown(code);
     input.RemoveDeadline(wake);
   }
 
@@ -161,8 +165,20 @@ TEST_F(Mailbox, CallersUseTheTemplateMailbox) {
                      "disconnect",
                  });
   }
-  RunStation(150);
+  std::string history, traffic;
+  RunStation(150, {}, {}, [&](Station& s) {
+    for (std::size_t i = 0; i < s.historyLog.LineCount(); ++i) history += s.historyLog.LineText(i).substr(1) + "\n";
+    for (std::size_t i = 0; i < s.trafficLog.LineCount(); ++i) traffic += s.trafficLog.LineText(i).substr(1) + "\n";
+  });
   ExpectAllPassed();
+  // Every connection and disconnection is in the history; what the callers
+  // typed and got is in the traffic log under its channel's header.
+  for (const char* call : {"DL5NEW", "DL2XYZ", "DL6ONE", "DL7TWO"}) {
+    EXPECT_NE(history.find(std::string(" < ") + call + " ("), std::string::npos) << history;
+    EXPECT_NE(history.find(std::string(" D ") + call + " ("), std::string::npos) << history;
+  }
+  EXPECT_NE(traffic.find("\nHELPME\n"), std::string::npos) << traffic;
+  EXPECT_NE(traffic.find(">DL5NEW Nina %VD"), std::string::npos) << traffic;
   const std::string nina = Slurp(drive_.Station() / "USERS" / "DL5NEW.ini");
   EXPECT_NE(nina.find("name=Nina %VD\r\n"), std::string::npos) << nina;
   EXPECT_NE(nina.find("ctext=WELCOME\r\n"), std::string::npos) << nina;
