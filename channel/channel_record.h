@@ -84,8 +84,9 @@ class ChannelRecord : public DisplayBuffer, public tnc::Pollable {
 
   bool IsConnected() const { return !remoteCall.empty(); }
   tnc::PortRecord* Port() const;
-  // One exchange on this channel's TNC channel; code 2 without a port.
-  tnc::Answer Command(std::string_view text);
+  // One exchange on this channel's TNC channel; code 2 without a port (or,
+  // for a channel that has no TNC behind it, always).
+  virtual tnc::Answer Command(std::string_view text);
   // A TNC command of the operator or a script: a connect it starts on a
   // free channel makes the coming link an outgoing one.
   tnc::Answer OwnCommand(std::string_view text);

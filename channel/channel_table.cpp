@@ -41,6 +41,7 @@ void ChannelTable::Clear() {
   count_ = 0;
   startupChecked_ = false;
   portBuffers_.clear();
+  console_ = nullptr;
 }
 
 ChannelRecord* ChannelTable::ChannelByNumber(int n) const {
@@ -62,6 +63,7 @@ void ChannelTable::HoldReconnect() {
 }
 
 void ChannelTable::CheckTimers() {
+  if (console_ != nullptr) console_->CheckTimers();
   for (int n = 1; n <= count_; ++n) channels_[n]->CheckTimers();
 }
 

@@ -29,13 +29,20 @@ class ChannelTable {
   void StartupCheck(int n);
   // Every held channel calls its station again.
   void HoldReconnect();
+  // The console first, then every channel.
   void CheckTimers();
+
+  // The console channel (211) is no channel of the table's numbers, but
+  // channels link to it and it takes part in the minute's timers.
+  void SetConsole(ChannelRecord* console) { console_ = console; }
+  ChannelRecord* Console() const { return console_; }
 
  private:
   std::array<std::unique_ptr<ChannelRecord>, kMaxChannels + 1> channels_;
   std::vector<ChannelRecord*> portBuffers_;
   int count_ = 0;
   bool startupChecked_ = false;
+  ChannelRecord* console_ = nullptr;
 };
 
 ChannelTable& TheChannelTable();

@@ -32,7 +32,7 @@ void DisplayBuffer::TrimToLimits() {
 std::string DisplayBuffer::LineText(std::size_t n) const { return n < lines_.size() ? lines_[n] : std::string(); }
 
 bool DisplayBuffer::AddLine(std::string_view line) {
-  line = line.substr(0, kLineText + 1);
+  line = line.substr(0, lineWidth_);
   const std::uint32_t cost = platform::Heap::LineCost(static_cast<std::uint32_t>(line.size()));
   while (!platform::TheHeap().Allocate(cost)) {
     if (lines_.empty()) return false;
@@ -46,7 +46,7 @@ bool DisplayBuffer::AddLine(std::string_view line) {
 
 bool DisplayBuffer::SetLine(std::size_t n, std::string_view line) {
   if (n >= lines_.size()) return false;
-  line = line.substr(0, kLineText + 1);
+  line = line.substr(0, lineWidth_);
   const std::uint32_t oldCost = platform::Heap::LineCost(static_cast<std::uint32_t>(lines_[n].size()));
   const std::uint32_t newCost = platform::Heap::LineCost(static_cast<std::uint32_t>(line.size()));
   if (newCost > oldCost && !platform::TheHeap().Allocate(newCost - oldCost)) return false;
@@ -54,6 +54,24 @@ bool DisplayBuffer::SetLine(std::size_t n, std::string_view line) {
   lines_[n].assign(line);
   bytes_ = bytes_ - oldCost + newCost;
   return true;
+}
+
+bool DisplayBuffer::InsertLine(std::size_t n, std::string_view line) {
+  if (n > lines_.size()) return false;
+  line = line.substr(0, lineWidth_);
+  const std::uint32_t cost = platform::Heap::LineCost(static_cast<std::uint32_t>(line.size()));
+  if (!platform::TheHeap().Allocate(cost)) return false;
+  lines_.emplace(lines_.begin() + static_cast<std::ptrdiff_t>(n), line);
+  bytes_ += cost;
+  return true;
+}
+
+void DisplayBuffer::RemoveLine(std::size_t n) {
+  if (n >= lines_.size()) return;
+  const std::uint32_t cost = platform::Heap::LineCost(static_cast<std::uint32_t>(lines_[n].size()));
+  platform::TheHeap().Release(cost);
+  bytes_ -= cost;
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void DisplayBuffer::RemoveLastLine() {

@@ -50,6 +50,12 @@ class DisplayBuffer {
   // Replaces line n (0 = oldest), cut like AddLine. False when n is outside
   // the list or the heap cannot give the longer line.
   bool SetLine(std::size_t n, std::string_view line);
+  // For a buffer edited in place (the notepad): a line put before line n
+  // (n = LineCount() appends), cut like AddLine, without trimming; false
+  // when the heap cannot give it (nothing of the buffer is given up for
+  // it). RemoveLine takes line n out.
+  bool InsertLine(std::size_t n, std::string_view line);
+  void RemoveLine(std::size_t n);
   const std::string* LastLine() const { return lines_.empty() ? nullptr : &lines_.back(); }
   void RemoveLastLine();
   void ClearLines();
@@ -57,6 +63,10 @@ class DisplayBuffer {
   std::uint32_t ByteCount() const { return bytes_; }
 
   void SetLimits(std::int32_t maxLines, std::uint32_t byteBudget);
+  // The longest line kept, its kind byte included (81 unless set: a kind
+  // byte and 80 characters).
+  void SetLineWidth(std::size_t width) { lineWidth_ = width; }
+  std::size_t LineWidth() const { return lineWidth_; }
   std::int32_t MaxLines() const { return maxLines_; }
   std::uint32_t ByteBudget() const { return budget_; }
 
@@ -73,6 +83,7 @@ class DisplayBuffer {
   std::int32_t maxLines_;
   std::uint32_t budget_;
   std::uint32_t bytes_ = 0;
+  std::size_t lineWidth_ = kLineText + 1;
 };
 
 }  // namespace qx::channel

@@ -139,7 +139,10 @@ std::string ChannelTitle(ChannelRecord& c, bool focused) {
   return title;
 }
 
-void DrawFrame(ChannelRecord& c, tk::FramedWindow& window, bool focused) {
+namespace {
+
+template <typename Title>
+void DrawFrameWith(ChannelRecord& c, tk::FramedWindow& window, bool focused, Title makeTitle) {
   tk::TextScreen& s = window.Tk().Screen();
   tk::WriteLevelScope level(s, window.Key().id);
   const tk::Rect& r = window.Bounds();
@@ -150,7 +153,7 @@ void DrawFrame(ChannelRecord& c, tk::FramedWindow& window, bool focused) {
 
   FrameRow top(s, r.y1, frame);
   const int width = std::max(0, r.x2 - r.x1 - 3);
-  std::string title = cp437::Cut(ChannelTitle(c, focused), static_cast<std::size_t>(width));
+  std::string title = cp437::Cut(makeTitle(), static_cast<std::size_t>(width));
   title.resize(static_cast<std::size_t>(width), ' ');
   top.Frame(r.x1 + 1, m.open);
   top.Text(r.x1 + 2, title, kTitleColour);
@@ -175,6 +178,16 @@ void DrawFrame(ChannelRecord& c, tk::FramedWindow& window, bool focused) {
       bottom.FrameText(b - 2, std::string(4, m.line));
     }
   }
+}
+
+}  // namespace
+
+void DrawFrame(ChannelRecord& c, tk::FramedWindow& window, bool focused) {
+  DrawFrameWith(c, window, focused, [&] { return ChannelTitle(c, focused); });
+}
+
+void DrawFrame(ChannelRecord& c, tk::FramedWindow& window, bool focused, const std::string& title) {
+  DrawFrameWith(c, window, focused, [&] { return title; });
 }
 
 }  // namespace qx::channel

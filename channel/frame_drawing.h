@@ -28,5 +28,7 @@ std::string ChannelTitle(ChannelRecord& channel, bool focused);
 // into `window`, whose frame is already drawn. Asks the TNC "L", and "@S"
 // unless the hint text stands in the title.
 void DrawFrame(ChannelRecord& channel, tk::FramedWindow& window, bool focused);
+// The same with a title of the channel's own (the console's).
+void DrawFrame(ChannelRecord& channel, tk::FramedWindow& window, bool focused, const std::string& title);
 
 }  // namespace qx::channel

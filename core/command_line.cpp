@@ -49,6 +49,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.help = true;
     } else if (name == "--version") {
       line.version = true;
+    } else if (name == "--init") {
+      line.init = true;
     } else if (name == "--drive") {
       if (!takeValue()) continue;
       if (value.size() < 3 || value[1] != '=' || !((value[0] | 0x20) >= 'a' && (value[0] | 0x20) <= 'z')) {
@@ -69,14 +71,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-  return "usage: qx [C=NAME] [--drive X=DIR]... [--heap KB] [--help] [--version]\n"
+  return "usage: qx [C=NAME] [--drive X=DIR]... [--heap KB] [--init] [--help] [--version]\n"
          "\n"
          "  C=NAME         read the settings from C:\\QX\\NAME.INI (default CONFIG)\n"
          "  --drive X=DIR  DOS drive X is the host directory DIR (also QX_DRIVE_X;\n"
          "                 drive C defaults to $HOME/.qx)\n"
          "  --heap KB      size of the station's memory budget (default 4096)\n"
+         "  --init         make the station folder C:\\QX from the station template\n"
+         "                 and end; a folder that exists is left alone\n"
          "  --help         this text\n"
          "  --version      the program's version\n"
+         "\n"
+         "A first start without C:\\QX makes it from the template as --init does.\n"
+         "The template: $QX_TEMPLATE, else <prefix>/share/qx/station beside the\n"
+         "installed program, else the build's data/station.\n"
          "\n"
          "Exit codes: 0 normal end, 1 fatal error, 2 out of memory, 5 ended while a\n"
          "TNC was resynchronised (the TNCs stay in host mode), 255 external program.\n";

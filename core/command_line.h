@@ -1,5 +1,6 @@
 // The station's command line: the "C=" parameter that names the settings
-// file, and the options of the Linux build (drives, heap, help, version).
+// file, and the options of the Linux build (drives, heap, first set-up,
+// help, version).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@ struct CommandLine {
   std::uint32_t heapKb = 0;         // 0: the default heap
   bool help = false;
   bool version = false;
+  bool init = false;  // make the station folder from the template, then end
   // Why the line was refused; empty when it was fine.
   std::string error;
 };

@@ -24,11 +24,18 @@ void WriteToStandardError(std::string_view text) {
   std::fflush(stderr);
 }
 
+bool& Throws() {
+  static bool throws = false;
+  return throws;
+}
+
 }  // namespace
 
 void SetFatalScreenWriter(FatalScreenWriter writer) { Writer() = std::move(writer); }
+void SetFatalThrows(bool throws) { Throws() = throws; }
 
 void Fatal(std::string_view text) {
+  if (Throws()) throw FatalStop{std::string(text)};
   // A writer (or an exit handler) that fails fatally itself must not loop or
   // run the exit handlers a second time; the first text is the cause.
   static bool inFatal = false;

@@ -16,4 +16,12 @@ namespace qx {
 using FatalScreenWriter = std::function<void(std::string_view text)>;
 void SetFatalScreenWriter(FatalScreenWriter writer);
 
+// For fuzz targets, which run many inputs in one process: while set, Fatal
+// throws FatalStop with its text instead of ending the process, so a fatal
+// error ends only the input that caused it.
+struct FatalStop {
+  std::string text;
+};
+void SetFatalThrows(bool throws);
+
 }  // namespace qx

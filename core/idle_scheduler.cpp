@@ -68,8 +68,10 @@ void IdleScheduler::UpdatePass() {
   lastUpdateMs_ = clock.MonotonicMs();
   for (int w = 1; w <= windows; ++w) t_.RefreshIfNew(w);
   for (int w = 1; w <= windows; ++w) t_.ClearNewText(w);
-  // A key that came meanwhile is served before the rest of the pass.
-  if (!t_.KeyWaiting() && !t_.PendingData()) t_.PollCycle(lastUpdateTicks);
+  // A key that came meanwhile is served before the rest of the pass. A
+  // pending re-poll does not hold the cycle back: a channel that streams
+  // must not starve the others and the monitor.
+  if (!t_.KeyWaiting()) t_.PollCycle(lastUpdateTicks);
   if (!t_.KeyWaiting()) {
     if (rotation == windows + 1) {
       t_.RedrawStatus();

@@ -10,12 +10,14 @@
 
 #include "core/command_line.h"
 #include "core/exit_reports.h"
+#include "core/first_run.h"
 #include "core/station_run.h"
 #include "platform/dos.h"
 #include "platform/heap.h"
 #include "platform/poller.h"
 #include "platform/sound.h"
 #include "platform/stop_signals.h"
+#include "settings/station_settings.h"
 #include "toolkit/terminal_backend.h"
 #include "toolkit/toolkit.h"
 #ifdef QX_TEST_FAULTS
@@ -39,6 +41,20 @@ int main(int argc, char** argv) {
   }
   dos::MapDrivesFromEnvironment();
   for (const std::string& d : line.drives) dos::MapDriveOption(d);
+  // A station with no folder at all gets one from the template; a folder
+  // that exists, even one without its settings file, is the operator's.
+  const std::string stationDirectory = StationSettings{}.stationDirectory;
+  if (line.init || !core::StationFolderExists(stationDirectory)) {
+    const std::vector<std::string> templates =
+        core::TemplateCandidates(dos::ProgramDirectory(), dos::GetEnv("QX_TEMPLATE"));
+    const core::StationInitOutcome made = core::CreateStationFolder(stationDirectory, templates);
+    // Without --init a folder that appeared meanwhile is simply started on.
+    if (line.init || made.result != core::StationInit::kExists) {
+      std::fprintf(stderr, "qx: %s\n", core::DescribeStationInit(stationDirectory, made, templates).c_str());
+      if (made.result != core::StationInit::kCreated) return core::kExitFatal;
+      if (line.init) return core::kExitNormal;
+    }
+  }
   if (line.heapKb != 0) platform::TheHeap().Resize(line.heapKb * 1024u);
   core::InstallExitHandlers();
 

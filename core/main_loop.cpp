@@ -16,6 +16,7 @@
 #include "screen/station_info_dialog.h"
 #include "settings/settings_dialog.h"
 #include "screen/window_layout.h"
+#include "tnc/notepad/notepad_files.h"
 #include "tnc/poll_cycle.h"
 #include "toolkit/key_codes.h"
 #include "toolkit/list_view.h"
@@ -82,6 +83,7 @@ bool Audio(StationRun&, int) {
 bool StationSettingsDialog(StationRun& r, int) {
   Station& s = r.TheStation();
   if (SettingsDialog(s.Tk(), TheCatalog(), s.settings, *s.notices)) {
+    s.console.SetConsoleLead(s.settings.commandLead);
     // The channel bar style takes effect at once.
     Layout(r).SetBarNames(!s.settings.channelBarStyle);
     Layout(r).RedrawAll();
@@ -141,11 +143,11 @@ bool LeaveAnswer(int answer, bool& modified, const std::function<bool()>& saveAs
 
 bool StationRun::LeaveAsked() {
   Station& s = station_;
-  if (!s.notepadModified) return true;
-  const int answer = Ask(text::kQstLeaveWithNotepad, s.notepadFileName);
-  // The notepad's own save is not built yet: saving cannot succeed, so
-  // the first answer keeps the station running and nothing is lost.
-  return LeaveAnswer(answer, s.notepadModified, {});
+  if (!s.notepad.modified) return true;
+  const int answer = Ask(text::kQstLeaveWithNotepad, s.notepad.fileName);
+  // A save that does not happen (cancelled, or the file cannot be written)
+  // keeps the station running, and the text with it.
+  return LeaveAnswer(answer, s.notepad.modified, [&s] { return tnc::NotepadSaveAs(s.notepad); });
 }
 
 int StationRun::MouseHit(int code) {
@@ -237,9 +239,7 @@ void StationRun::SetBusy(bool busy) {
 bool StationRun::RePoll() { return station_.poll.RePoll(); }
 bool StationRun::PendingData() { return tnc::PendingData() != tnc::kNoPending; }
 void StationRun::AgeDisplay() { station_.notices->AgeDisplay(); }
-// The console channel is not built yet; its buffer only shows what the
-// station writes there.
-void StationRun::PollConsole() {}
+void StationRun::PollConsole() { station_.console.Poll(); }
 int StationRun::WindowCount() { return station_.layout->WindowCount(); }
 void StationRun::RefreshIfNew(int window) { station_.layout->RefreshIfNew(window); }
 
@@ -261,12 +261,14 @@ void StationRun::RedrawStatus() {
 
 void StationRun::RefreshWindow(int window) { station_.layout->RefreshWindow(window); }
 
-// Heard-list aging, the console's and spy slots' timers and the timed texts
-// join here as those parts are built.
+// Heard-list aging, the clock, the console's and the channels' timers, the
+// spy slots' and the timed texts.
 void StationRun::MinuteJobs() {
   station_.heard.HeardAging();
   screen::TheClockDisplay().DrawClock(tk_);
   channel::TheChannelTable().CheckTimers();
+  station_.spy.SpyTimeoutChecks();
+  station_.timed.TimedTick();
 }
 
 void StationRun::ScreensaverKey() { station_.screensaver->CheckIdle(schedulerSettings_.screensaver, idle_.lastKeyTime); }

@@ -71,16 +71,22 @@ void ProgressScreen::ProgressStep() {
 }
 
 void ProgressScreen::ShowBox(const std::string& dosPath, std::string_view name) {
+  platform::TextReader box;
+  box.Open(dosPath);
+  ShowBox(box, name);
+}
+
+void ProgressScreen::ShowBox(platform::TextReader& box, std::string_view name) {
   column = 20;
   row = 2;
-  platform::TextReader box;
-  const bool opened = box.Open(dosPath) == 0;
-  if (!opened) {
+  if (!box.IsOpen()) {
     WriteLine("ERROR, " + std::string(name) + " not found! Proceeding without box..");
   } else {
     WriteLine("OK");
+    // Lines below the text window would not be seen: a box that is no text
+    // drawing (a huge file chosen by mistake) is not read to its end.
     std::string line;
-    for (int n = 1; box.ReadLine(&line, 80); ++n) Put(20, row + n, line, kBox);
+    for (int n = 1; row + n <= kWindowRows && box.ReadLine(&line, 80, kBoxScanLimit); ++n) Put(20, row + n, line, kBox);
   }
   row += 2;
   column += 33;

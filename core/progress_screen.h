@@ -4,6 +4,7 @@
 // or an "X" in its place.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,6 +12,9 @@
 
 namespace qx::tk {
 class TextScreen;
+}
+namespace qx::platform {
+class TextReader;
 }
 
 namespace qx::core {
@@ -27,6 +31,8 @@ class ProgressScreen {
   static constexpr std::uint8_t kMemory = 0x07;
   static constexpr std::uint8_t kCheckMark = 251;
   static constexpr std::uint8_t kPointer = 16;
+  // Bytes a box line may take before it counts as ended.
+  static constexpr std::size_t kBoxScanLimit = 4096;
 
   // `freeHeap` gives the "Mem=" figure of every step.
   ProgressScreen(tk::TextScreen& screen, std::function<std::uint32_t()> freeHeap);
@@ -42,6 +48,9 @@ class ProgressScreen {
   void ProgressStep();
   // A start or stop box file (a DOS path, shown by `name`).
   void ShowBox(const std::string& dosPath, std::string_view name);
+  // The same from a reader (a file, or text in memory); one that is not
+  // open is a missing box.
+  void ShowBox(platform::TextReader& box, std::string_view name);
 
   // The progress cursor, in window coordinates; the text cursor is apart
   // from it until a step moves it there.

@@ -1,4 +1,5 @@
 #include "channel/channel_table.h"
+#include "channel/external/external_programs.h"
 #include "core/exit_reports.h"
 #include "core/state_files.h"
 #include "core/station_run.h"
@@ -26,6 +27,8 @@ int StationRun::Shutdown(int exitCode) {
   // 1: the screen is handed back; what the windows show is kept for the
   // layout first.
   tk_.Input().SetIdle({});
+  // A program that still runs for a caller ends with the station.
+  channel::StopPrograms();
   emulators_.reset();
   screen::TheSignals().Line().Reset();
   screen::RestoreDisplay(tk_);
@@ -51,7 +54,7 @@ int StationRun::Shutdown(int exitCode) {
   progress_.succeeded = WriteSettings(s, st.config) == 1;
   progress_.ProgressStep();
   // 6: the state files.
-  progress_.succeeded = TheStateFiles().SaveState([this](std::string_view word) { progress_.Write(word); });
+  progress_.succeeded = TheStateFiles().SaveState(StateProgressWords());
   progress_.ProgressStep();
   progress_.succeeded = true;
   // 7, 8: connection logs, capture files, spy files.
@@ -60,6 +63,7 @@ int StationRun::Shutdown(int exitCode) {
     if (c->logOpen) c->CloseLog();
   }
   for (auto& p : st.portBuffers) p->CloseMonitorLog();
+  st.spy.CloseSpyFiles();
   progress_.ProgressStep();
   progress_.ProgressStep();
   tk_.Flush();

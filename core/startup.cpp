@@ -2,6 +2,7 @@
 
 #include "channel/channel_record.h"
 #include "channel/channel_table.h"
+#include "channel/external/external_programs.h"
 #include "channel/input_line.h"
 #include "compress/table_loader.h"
 #include "core/exit_reports.h"
@@ -10,6 +11,7 @@
 #include "core/station_run.h"
 #include "messages/message_catalog.h"
 #include "messages/message_display.h"
+#include "messages/text_numbers.h"
 #include "picker/picker_setup.h"
 #include "platform/dos.h"
 #include "platform/heap.h"
@@ -21,16 +23,19 @@
 #include "screen/clock_face.h"
 #include "screen/display.h"
 #include "screen/font_file.h"
+#include "screen/layout_file.h"
 #include "screen/palette_fades.h"
 #include "screen/screen_colours.h"
 #include "screen/screen_layouts.h"
 #include "screen/tick_service.h"
 #include "screen/window_layout.h"
 #include "settings/key_file.h"
+#include "settings/settings_file.h"
 #include "tnc/emulator_port.h"
 #include "tnc/link_hooks.h"
 #include "toolkit/key_codes.h"
 #include "tnc/link_start.h"
+#include "tnc/parameter_files.h"
 #include "tnc/port_buffer.h"
 #include "toolkit/toolkit.h"
 #include "users/user_database.h"
@@ -61,6 +66,7 @@ StationRun::~StationRun() {
   tk_.Input().SetIdle({});
   tnc::TheLinkHooks() = tnc::LinkHooks{};
   platform::TheHeap().SetErrorHandler({});
+  if (InstalledStateFiles() == &state_) SetStateFiles(nullptr);
 }
 
 std::string StationRun::StationPath(const std::string& name) const {
@@ -74,8 +80,13 @@ void StationRun::InstallLinkHooks() {
     tk_.Flush();
   };
   h.progressBack = [this](int columns) { progress_.Back(columns); };
-  h.keyWaiting = [this] { return tk_.Input().KeyWaiting(); };
+  // A stop signal counts as a key (Alt-X, below), so that every wait of the
+  // link that looks at the keys also ends on it.
+  h.keyWaiting = [this] { return platform::StopSignal() != 0 || tk_.Input().KeyWaiting(); };
   h.takeKey = [this]() -> std::optional<int> {
+    // The waits of the link look here for keys: the tones and the message
+    // line go on meanwhile (the alarm of a TNC that refuses data).
+    if (screen::TheTicks().RunDue() > 0) tk_.Flush();
     // A stop signal during a resynchronisation ends the program as Alt-X
     // does there.
     if (platform::StopSignal() != 0) return tk::key::Alt('x');
@@ -121,6 +132,29 @@ std::string StationRun::LanguageName() {
   Fatal("Setting \"language=...\" not found in " + s.configName);
 }
 
+// The words of a state file's load or save overwrite each other at the
+// cursor; the step's flag then closes its line.
+StateProgress StationRun::StateProgressWords() {
+  StateProgress words;
+  words.write = [this](std::string_view word) {
+    progress_.Write(word);
+    // "?" (no STATUS.QX) stays in front of the file's name.
+    if (word != "?") progress_.Back(static_cast<int>(word.size()));
+    tk_.Flush();
+  };
+  words.step = [this](bool succeeded) {
+    progress_.succeeded = succeeded;
+    progress_.ProgressStep();
+  };
+  return words;
+}
+
+void StationRun::NoteRecovery(const std::string& path, const std::string& copy) {
+  if (copy.empty()) return;
+  const auto name = [](const std::string& p) { return p.substr(p.find_last_of("\\:") + 1); };
+  recoveries_.push_back(name(path) + "|" + name(copy));
+}
+
 void StationRun::MakeDirectories() {
   StationSettings& s = station_.settings;
   if (!dos::DirectoryExists(s.stationDirectory) && dos::MakeDirectory(s.stationDirectory) == 0) progress_.Write(".");
@@ -141,6 +175,7 @@ void StationRun::ReadStationSettings() {
   station_.ConnectLink();
   for (int n = 1; n <= channel::TheChannelTable().Count(); ++n)
     channel::TheChannelTable().Channel(n)->commandLead = s.commandLead;
+  station_.console.SetConsoleLead(s.commandLead);
 
   screen::TheSignals().LoadFrom(c);
   station_.notices->SetDisplayMode(c.MsgBar);
@@ -165,6 +200,7 @@ void StationRun::ReadLayout() {
   screen::ScreenLayouts& layouts = *station_.layouts;
   layouts.SetDirectory(station_.settings.stationDirectory);
   layouts.SetName(station_.settings.layoutName);
+  NoteRecovery(layouts.FilePath(), screen::RecoverLayoutFile(layouts.FilePath()));
   screen::LayoutValues values;
   if (const screen::LayoutRead r = layouts.LoadLayout(&values); r != screen::LayoutRead::kRead)
     Fatal(screen::LayoutErrorText(r, layouts.FilePath()));
@@ -190,11 +226,26 @@ tnc::LinkStart StationRun::LinkStartFor() {
     channel::ChannelRecord* c = channel::TheChannelTable().Channel(n);
     start.channels.push_back({c->Port(), c->tncChannel});
   }
-  start.sendIdentities = [this] {
-    for (auto& p : station_.portBuffers) p->PortIdentity();
-    for (int n = 1; n <= channel::TheChannelTable().Count(); ++n) channel::TheChannelTable().Channel(n)->SetMyCall();
-  };
+  start.sendIdentities = [this] { station_.SendIdentities(); };
   return start;
+}
+
+void StationRun::SetUpFoundPorts() {
+  tnc::PortTable& ports = tnc::ThePortTable();
+  for (int n = 1; n <= ports.Count(); ++n) {
+    tnc::PortRecord& port = *ports.Port(n);
+    if (!port.setUpNeeded || port.abandoned) continue;
+    port.setUpNeeded = false;
+    // A missing file was fatal at the start; now it only leaves the TNC's
+    // own parameters.
+    tnc::ParameterFileSend(station_.settings.stationDirectory, port.startParameters, 0, port);
+    for (auto& buffer : station_.portBuffers)
+      if (buffer->Port() == &port) buffer->PortIdentity();
+    for (int c = 1; c <= channel::TheChannelTable().Count(); ++c)
+      if (channel::TheChannelTable().Channel(c)->Port() == &port) channel::TheChannelTable().StartupCheck(c);
+    ShowMessage(text::kMsgTncSetUpAgain, port.name);
+    station_.layout->RedrawAll();
+  }
 }
 
 void StationRun::StartUp(const std::string& configName) {
@@ -219,7 +270,8 @@ void StationRun::StartUp(const std::string& configName) {
   tk_.Flush();
   // 6: the scheduler's start values.
   idle_.Start();
-  // 7, 8: the language.
+  // 7, 8: the language, from a settings file that a crash did not destroy.
+  NoteRecovery(s.SettingsPath(), RecoverSettings(s.SettingsPath()));
   const std::string language = LanguageName();
   progress_.Write(language + ".LNG");
   TheCatalog().OpenCatalog(StationPath(language + ".lng"));
@@ -236,6 +288,8 @@ void StationRun::StartUp(const std::string& configName) {
   // 11, 12: the station's buffers, the message display, the window layer.
   std::uint32_t before = heap.Free();
   station_.BuildBuffers();
+  // The notepad may hold at most half of what was free at the start.
+  station_.notepad.SetMemoryLimit(startMemory_ / 2);
   station_.SetLastKeySource(&idle_.lastKeyTime);
   progress_.Write(std::to_string(before - std::min(before, heap.Free())) + " bytes");
   progress_.ProgressStep();
@@ -256,7 +310,8 @@ void StationRun::StartUp(const std::string& configName) {
   ShareBudget();
   progress_.ProgressStep();
   // 16: the state files.
-  progress_.succeeded = TheStateFiles().LoadState();
+  if (InstalledStateFiles() == nullptr) SetStateFiles(&state_);
+  progress_.succeeded = TheStateFiles().LoadState(StateProgressWords());
   progress_.ProgressStep();
   progress_.succeeded = true;
   tk_.Flush();
@@ -278,6 +333,8 @@ void StationRun::StartUp(const std::string& configName) {
   }
   for (auto& p : station_.portBuffers) p->logOpen = false;
   progress_.ProgressStep();
+  for (tnc::SpySlot& slot : station_.spy.Slots())
+    if (slot.active && slot.toFile) station_.spy.OpenSpyFile(slot);
   progress_.ProgressStep();
   // 23, 24.
   progress_.Write(std::to_string((startMemory_ - std::min(startMemory_, heap.Free())) / 1024) + "kB used");
@@ -315,10 +372,14 @@ void StationRun::FinishScreen() {
   tk_.Input().SetIdle([this] {
     FollowStopSignal();
     emulators_->Tick();
+    channel::ServicePrograms();
+    SetUpFoundPorts();
     return idle_.Idle();
   });
   deadlineId_ = tk_.Input().AddDeadline([this] { return idle_.NextDeadlineMs(); });
   if (s.DoIntro) screen::TheIntroFade().Start();
+  for (const std::string& recovery : recoveries_) ShowMessage(text::kMsgFileRecovered, recovery);
+  state_.ShowNotices();
   tk_.Flush();
 }
 

@@ -17,4 +17,6 @@ StateFiles& TheStateFiles() {
 
 void SetStateFiles(StateFiles* files) { Installed() = files; }
 
+StateFiles* InstalledStateFiles() { return Installed(); }
+
 }  // namespace qx::core

@@ -1,10 +1,7 @@
 // Where the station's state files (STATUS.QX, SCRIPT.QX and their backups)
-// are read at start and written at shutdown and by the fatal reports.
-//
-// NOT BUILT YET: no part writes or reads the state files so far, so the
-// station starts every run from its settings and layout alone. The start-up,
-// the shutdown and both reports already call through here; the state-file
-// code installs itself with SetStateFiles when it lands.
+// are read at start and written at shutdown and by the fatal reports. The
+// start-up installs the station's own (core/station_state.h); until then,
+// and in tests that want none, the default here reads and writes nothing.
 #pragma once
 
 #include <functional>
@@ -12,17 +9,24 @@
 
 namespace qx::core {
 
+// What a load or a save shows on the progress screen; both empty for none
+// (the fatal reports).
+struct StateProgress {
+  std::function<void(std::string_view)> write;  // a word at the cursor
+  std::function<void(bool)> step;               // the step's flag, then the next line
+};
+
 class StateFiles {
  public:
   virtual ~StateFiles() = default;
-  // Reads the state files; true when the station's objects were restored.
-  virtual bool LoadState() { return true; }
-  // Writes them with backups; `progress` writes progress words at the
-  // progress cursor. True on success.
-  virtual bool SaveState(const std::function<void(std::string_view)>& /*progress*/) { return true; }
+  // Reads the state files; false when one was there but could not be used.
+  virtual bool LoadState(const StateProgress& /*progress*/) { return true; }
+  // Writes them with backups. True on success.
+  virtual bool SaveState(const StateProgress& /*progress*/) { return true; }
 };
 
 StateFiles& TheStateFiles();
 void SetStateFiles(StateFiles* files);  // not owned; null restores the default
+StateFiles* InstalledStateFiles();      // null while the default is in place
 
 }  // namespace qx::core

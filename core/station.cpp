@@ -16,6 +16,9 @@
 #include "platform/clock.h"
 #include "core/command_line.h"
 #include "channel/command_keys.h"
+#include "compress/decoder.h"
+#include "compress/encoder.h"
+#include "compress/table_loader.h"
 #include "channel/frame_drawing.h"
 #include "channel/input_line.h"
 #include "messages/language_ui.h"
@@ -31,9 +34,16 @@
 #include "screen/screensaver.h"
 #include "screen/tick_service.h"
 #include "screen/window_layout.h"
+#include "tnc/console/console_keys.h"
+#include "tnc/console/console_window.h"
 #include "tnc/host_mode.h"
+#include "tnc/notepad/notepad_keys.h"
+#include "tnc/notepad/notepad_window.h"
+#include "tnc/monitor_keys/monitor_keys.h"
 #include "tnc/port_buffer.h"
 #include "tnc/port_record.h"
+#include "tnc/spy/spy_keys.h"
+#include "tnc/timed/timed_dialogs.h"
 #include "toolkit/framed_window.h"
 #include "toolkit/toolkit.h"
 
@@ -46,17 +56,34 @@ using namespace screen;
 std::string OwnTitle(Station& s, int code) {
   const MessageCatalog& c = TheCatalog();
   auto count = [](const channel::DisplayBuffer& b) { return std::to_string(b.LineCount()); };
-  if (IsSpyCode(code)) return Fill(c.FormatText(text::kFmtSpyTitle), std::to_string(code - 50) + "|||||" + count(s.spy[static_cast<std::size_t>(code - 51)]));
   switch (code) {
     case kHeardListCode:
       return Fill(c.FormatText(text::kFmtHeardTitle), std::to_string(s.heard.ActiveCount()) + "|" +
                                                           count(s.heardList) + "|" + std::to_string(s.config.mheard_time));
-    case kTimedTextsCode: return Fill(c.FormatText(text::kFmtTimedTitle), count(s.timedTexts));
-    case kNotepadCode:
-      return Fill(c.FormatText(text::kFmtNotepadTitle), std::string(s.notepadModified ? "*" : "") + "|" + s.notepadFileName);
-    case kConsoleCode: return Fill(c.FormatText(text::kFmtConsoleTitle), "||");
+    case kTimedTextsCode: return Fill(c.FormatText(text::kFmtTimedTitle), std::to_string(s.timed.Entries().size()));
     default: return {};
   }
+}
+
+// Flags drawn after a title, each in the colour for on or off.
+using TitleFlags = std::vector<std::pair<char, bool>>;
+constexpr int kTitleColour = 15;
+constexpr int kFlagOff = 4;
+constexpr int kFlagOn = 5;
+
+void DrawTitle(tk::Toolkit& tk, tk::FramedWindow& window, const std::string& text, const TitleFlags& flags) {
+  const tk::Rect& r = window.Bounds();
+  const int room = r.Width() - 6;
+  const int flagRoom = flags.empty() ? 0 : static_cast<int>(flags.size()) + 1;
+  // The flags go first when the window is too narrow for both.
+  const int width = room - flagRoom >= 10 ? room - flagRoom : room;
+  if (width <= 0) return;
+  const std::string title = " " + cp437::Cut(text, static_cast<std::size_t>(width)) + " ";
+  tk::WriteLevelScope level(tk.Screen(), window.Key().id);
+  tk.Screen().Write(r.x1 + 2, r.y1, title, TheScreenColours()[kTitleColour]);
+  if (width == room) return;
+  int x = r.x1 + 2 + static_cast<int>(title.size());
+  for (const auto& [mark, on] : flags) tk.Screen().Write(x++, r.y1, std::string(1, mark), TheScreenColours()[on ? kFlagOn : kFlagOff]);
 }
 
 }  // namespace
@@ -64,6 +91,7 @@ std::string OwnTitle(Station& s, int code) {
 Station::Station(tk::Toolkit& tk) : tk_(tk) {}
 
 Station::~Station() {
+  if (channel::TheChannelTable().Console() == &console) channel::TheChannelTable().SetConsole(nullptr);
   channel::SetInputArea(nullptr, nullptr);
   channel::SetChannelServices(nullptr);
   channel::SetOperatorServices(nullptr);
@@ -77,10 +105,12 @@ void Station::BuildBuffers() {
   historyLog.ContentCode = kHistoryCode;
   heardList.ContentCode = kHeardListCode;
   timedTexts.ContentCode = kTimedTextsCode;
-  console.ContentCode = kConsoleCode;
-  notepad.ContentCode = kNotepadCode;
-  console.SetLimits(std::max(kConsoleLines, 50), console.ByteBudget());
-  for (int i = 0; i < kConsoleLines; ++i) console.AddLine(std::string(1, static_cast<char>(channel::kStatus)));
+  // The console's typing line; the console is linked to and timed like a
+  // channel.
+  inputLines.push_back(std::make_unique<channel::InputLine>(&console, 10));
+  console.inputLine = inputLines.back().get();
+  console.SetConsoleLead(settings.commandLead);
+  channel::TheChannelTable().SetConsole(&console);
   for (int i = 0; i < kSpySlots; ++i) spy[static_cast<std::size_t>(i)].ContentCode = static_cast<std::uint8_t>(kFirstSpyCode + i);
   notices = std::make_unique<NoticeDisplay>();
   notices->Install();
@@ -91,6 +121,9 @@ void Station::BuildBuffers() {
   heard.Attach(&heardList);
   history.Attach(&historyLog);
   traffic.Attach(&trafficLog);
+  timed.Attach(&timedTexts);
+  timed.SetRunner([this](channel::ChannelRecord& c, const std::string& path) { RunScript(c, path); });
+  timed.SetStationCall([this] { return settings.information[kInfCall]; });
   tnc::SetMonitorServices(this);
 }
 
@@ -149,7 +182,14 @@ void Station::ConnectLink() {
   lines(heardList, config.size_heard);
   lines(historyLog, config.size_log);
   lines(trafficLog, config.size_all);
+  lines(console, config.size_io);
+  lines(*console.inputLine, config.size_iotx);
+  console.serialPort = config.io_com;
   for (int i = 0; i < kSpySlots; ++i) lines(spy[static_cast<std::size_t>(i)], config.SizeSpy[static_cast<std::size_t>(i)]);
+  spy.SetDirectory(settings.Subdirectory(settings.spyDirectory));
+  spy.SetAutoSpy(config.AutoSpy);
+  spy.SetTimeout(settings.SpyTimeout);
+  timed.SetTextDirectory(settings.Subdirectory(settings.textDirectory));
   settings.channelCount = static_cast<std::uint8_t>(channel::TheChannelTable().Count());
   settings.portCount = static_cast<std::uint8_t>(tnc::ThePortTable().Count());
 }
@@ -190,6 +230,24 @@ void Station::StoreConfig() {
   }
   for (PortConfig& p : config.ports)
     if (tnc::PortRecord* r = tnc::ThePortTable().Port(p.number)) p.name = r->name;
+  // What the AutoSpy dialog changes.
+  config.AutoSpy = spy.AutoSpyList();
+  settings.SpyTimeout = spy.Timeout();
+  // What the monitor and heard-list dialogs change.
+  settings.MonRepeat = static_cast<std::uint8_t>(tnc::TheMonitorSettings().MonRepeat);
+  settings.MonShowTX = tnc::TheMonitorSettings().MonShowTX;
+  config.mheard_time = heard.Limit();
+  config.mheard_signal = heard.Signals();
+  for (const auto& b : portBuffers) {
+    for (MonitorConfig& m : config.monitors) {
+      if (m.number != b->port) continue;
+      m.compress = b->compress;
+      m.decode = b->decode;
+      m.showRaw = b->showRaw;
+      m.myCall = b->myCall;
+      m.remoteCall = b->remoteCall;
+    }
+  }
 }
 
 // --- SettingsBuilder ------------------------------------------------------------
@@ -255,6 +313,10 @@ ChannelFacts Station::Channel(int k) const {
 
 void Station::Activate(channel::DisplayBuffer& buffer, tk::FramedWindow&, bool focused) {
   if (!focused) return;
+  if (&buffer == &console) {
+    channel::DrawInput(console);
+    return;
+  }
   if (channel::ChannelRecord* r = Record(buffer.ContentCode)) channel::DrawInput(*r);
 }
 
@@ -264,23 +326,75 @@ void Station::DrawFrame(channel::DisplayBuffer& buffer, tk::FramedWindow& window
     if (channel::ChannelRecord* r = Record(code)) channel::DrawFrame(*r, window, focused);
     return;
   }
+  if (&buffer == &console) {
+    tnc::DrawConsoleFrame(console, window, focused);
+    return;
+  }
+  if (&buffer == &notepad) {
+    tnc::DrawNotepadFrame(notepad, window, focused);
+    return;
+  }
   std::string title;
+  TitleFlags flags;
   if (IsPortCode(code)) {
-    if (auto* p = dynamic_cast<tnc::PortBuffer*>(Record(code))) title = p->MakeTitle().text;
+    if (auto* p = dynamic_cast<tnc::PortBuffer*>(Record(code))) {
+      const tnc::PortBuffer::Title t = p->MakeTitle();
+      title = t.text;
+      flags = {{'S', t.log}, {'C', t.compress}, {'D', t.decode}, {'d', t.raw}};
+    }
+  } else if (IsSpyCode(code)) {
+    const tnc::Spy::Title t = spy.MakeTitle(spy[static_cast<std::size_t>(code - kFirstSpyCode)]);
+    title = t.text;
+    flags = {{'S', t.toFile}, {'A', t.autoClose}};
   } else {
     title = OwnTitle(*this, code);
   }
   if (title.empty()) return;
-  const tk::Rect& r = window.Bounds();
-  const int width = r.Width() - 6;
-  if (width <= 0) return;
-  title = " " + cp437::Cut(title, static_cast<std::size_t>(width)) + " ";
-  tk::WriteLevelScope level(tk_.Screen(), window.Key().id);
-  tk_.Screen().Write(r.x1 + 2, r.y1, title, TheScreenColours()[15]);
+  DrawTitle(tk_, window, title, flags);
 }
 
 void Station::HandleKey(channel::DisplayBuffer& buffer, int code) {
-  if (channel::ChannelRecord* r = Record(buffer.ContentCode)) channel::HandleKey(*r, code);
+  const int content = buffer.ContentCode;
+  if (&buffer == &console) {
+    tnc::ConsoleKey(console, code);
+    return;
+  }
+  if (&buffer == &notepad) {
+    // The cursor and the title follow every key at once.
+    if (tnc::NotepadKey(notepad, code) && layout) layout->RedrawShowing(notepad);
+    return;
+  }
+  if (IsPortCode(content)) {
+    if (auto* p = dynamic_cast<tnc::PortBuffer*>(Record(content)))
+      tnc::PortBufferKey(*p, code, {settings.stationDirectory, [this] { SendIdentities(); }});
+    return;
+  }
+  if (content == kHeardListCode) {
+    tnc::HeardListKey(heard, code);
+    return;
+  }
+  if (content == kTimedTextsCode) {
+    tnc::TimedWindowKey(timed, code);
+    return;
+  }
+  if (IsSpyCode(content)) {
+    tnc::HandleSpyKey(spy, spy[static_cast<std::size_t>(content - kFirstSpyCode)], code, [this] {
+      std::vector<tnc::MonitorLines> monitors;
+      for (const auto& p : portBuffers) monitors.push_back({p->port, p.get()});
+      return monitors;
+    });
+    return;
+  }
+  if (channel::ChannelRecord* r = Record(content)) channel::HandleKey(*r, code);
+}
+
+void Station::PlaceView(channel::DisplayBuffer& buffer, tk::ListView& view, bool focused) {
+  if (&buffer == &notepad) tnc::PlaceNotepadView(notepad, view, focused, tk_.Screen());
+}
+
+void Station::SendIdentities() {
+  for (auto& p : portBuffers) p->PortIdentity();
+  for (int n = 1; n <= channel::TheChannelTable().Count(); ++n) channel::TheChannelTable().Channel(n)->SetMyCall();
 }
 
 void Station::Clear(channel::DisplayBuffer& buffer) {
@@ -316,6 +430,12 @@ void Station::SetBufferPeak(int port, std::uint16_t peak) {
 // --- ChannelServices ------------------------------------------------------------
 
 void Station::SignalEvent(int n) { screen::SignalEvent(n); }
+void Station::Alarm() { screen::TheSignals().Alarm(); }
+// The code table of HUFFMAN.TBL, read at start-up.
+bool Station::Compress(tnc::DataBuffer& data) { return compress::Encode(compress::TheCodeTable(), data.bytes, data.count); }
+bool Station::Decompress(tnc::DataBuffer& data) {
+  return compress::Decode(compress::TheCodeTable(), data.bytes, data.count);
+}
 void Station::ShowNotice(std::string_view text) { Display(text); }
 
 void Station::RefreshWindows() {
@@ -338,7 +458,7 @@ void Station::DisconnectChannel(channel::ChannelRecord& c) { channel::Disconnect
 void Station::ProcessLine(channel::ChannelRecord& c, std::string_view line, std::uint8_t kind) {
   channel::ProcessLine(c, line, kind);
 }
-void Station::ContinueScript(channel::ChannelRecord& c) { channel::RunScript(c, ""); }
+void Station::ContinueScript(channel::ChannelRecord& c) { channel::CollectOutput(c); }
 bool Station::TransferData(channel::ChannelRecord& c, const tnc::DataBuffer& data) {
   return channel::WriteReceived(c, data.View());
 }

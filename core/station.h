@@ -14,6 +14,7 @@
 #include "channel/channel_services.h"
 #include "channel/display_buffer.h"
 #include "channel/operator_services.h"
+#include "channel/external/external_programs.h"
 #include "channel/transfer/script_transfers.h"
 #include "channel/variables/station_facts.h"
 #include "core/memory_guard.h"
@@ -22,11 +23,15 @@
 #include "settings/settings_file.h"
 #include "settings/station_config.h"
 #include "settings/station_settings.h"
+#include "tnc/console/console_channel.h"
 #include "tnc/heard/heard_list.h"
+#include "tnc/notepad/notepad.h"
 #include "tnc/station_logs/history_log.h"
 #include "tnc/station_logs/traffic_log.h"
 #include "tnc/poll_cycle.h"
 #include "tnc/port_buffer.h"
+#include "tnc/spy/spy.h"
+#include "tnc/timed/timed_texts.h"
 
 namespace qx {
 class NoticeDisplay;
@@ -58,7 +63,6 @@ class Station : public screen::WindowContents,
                 public tnc::MonitorServices {
  public:
   static constexpr int kSpySlots = 10;
-  static constexpr int kConsoleLines = 10;
 
   explicit Station(tk::Toolkit& tk);
   ~Station() override;
@@ -78,11 +82,10 @@ class Station : public screen::WindowContents,
   tnc::HistoryLog history;            // writes historyLog
   tnc::TrafficLog traffic;            // writes trafficLog
   channel::DisplayBuffer timedTexts;  // 203
-  channel::DisplayBuffer console;     // 211
-  channel::DisplayBuffer notepad;     // 250
-  std::array<channel::DisplayBuffer, kSpySlots> spy;
-  bool notepadModified = false;
-  std::string notepadFileName;
+  tnc::TimedTexts timed;              // the entries timedTexts shows
+  tnc::ConsoleChannel console;        // 211
+  tnc::Notepad notepad;               // 250
+  tnc::Spy spy;                       // the slots 51..60, SizeSpy
 
   std::vector<std::unique_ptr<tnc::PortBuffer>> portBuffers;
   std::vector<std::unique_ptr<channel::InputLine>> inputLines;
@@ -104,6 +107,8 @@ class Station : public screen::WindowContents,
   std::vector<BudgetedBuffer> Budgeted();
   // Puts the live values back into the config before the settings are written.
   void StoreConfig();
+  // Every port buffer's and channel's identity to its TNC again.
+  void SendIdentities();
 
   // --- SettingsBuilder ------------------------------------------------------
   void BuildPort(const PortConfig& port, const SerialLineConfig* line) override;
@@ -118,7 +123,9 @@ class Station : public screen::WindowContents,
   void Activate(channel::DisplayBuffer& buffer, tk::FramedWindow& window, bool focused) override;
   void DrawFrame(channel::DisplayBuffer& buffer, tk::FramedWindow& window, bool focused) override;
   void HandleKey(channel::DisplayBuffer& buffer, int code) override;
+  void PlaceView(channel::DisplayBuffer& buffer, tk::ListView& view, bool focused) override;
   void Clear(channel::DisplayBuffer& buffer) override;
+  bool SpyActive(int n) const override { return n >= 1 && n <= kSpySlots && spy[static_cast<std::size_t>(n - 1)].active; }
 
   // --- LinkFigures ----------------------------------------------------------
   std::string PortName(int port) const override;
@@ -128,6 +135,9 @@ class Station : public screen::WindowContents,
 
   // --- ChannelServices ------------------------------------------------------
   void SignalEvent(int n) override;
+  void Alarm() override;
+  bool Compress(tnc::DataBuffer& data) override;
+  bool Decompress(tnc::DataBuffer& data) override;
   void ShowNotice(std::string_view text) override;
   void RefreshWindows() override;
   void RedrawChannelBar() override;
@@ -155,6 +165,17 @@ class Station : public screen::WindowContents,
 
   // --- MonitorServices ------------------------------------------------------
   void HeardUpdate(int port, std::string_view call) override { heard.HeardUpdate(port, call); }
+  void TimedTexts(std::string_view source, std::string_view destination,
+                  const std::optional<std::string_view>& content) override {
+    timed.PairHeard(source, destination, content);
+  }
+  void ClearCurrentSpy() override { spy.ClearCurrent(); }
+  void SpyFrame(int port, std::string_view source, std::string_view destination, std::string_view control,
+                bool withInfo) override {
+    spy.Monitored(port, source, destination, control, withInfo);
+  }
+  void SpyInfo(std::string_view line) override { spy.SpyInfo(line); }
+  bool SpyCurrent() const override { return spy.Current() != nullptr; }
   platform::DosDateTime LastKeyTime() const override;
   std::string VersionText() const override;
   // Where the operator's last key time is kept (the idle scheduler's).
@@ -167,7 +188,7 @@ class Station : public screen::WindowContents,
   tk::Toolkit& tk_;
   bool startupChecked_ = false;
   const platform::DosDateTime* lastKey_ = nullptr;
-  channel::TransferScriptServices transfers_;
+  channel::ExternalScriptServices transfers_;
 };
 
 }  // namespace qx::core

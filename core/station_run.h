@@ -5,11 +5,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/emulator_watch.h"
 #include "core/idle_scheduler.h"
 #include "core/progress_screen.h"
 #include "core/station.h"
+#include "core/station_state.h"
 
 namespace qx::tnc {
 struct LinkStart;
@@ -51,6 +53,7 @@ class StationRun : public IdleTargets {
   // screen is up).
   EmulatorWatch* Emulators() { return emulators_.get(); }
   ProgressScreen& Progress() { return progress_; }
+  StationState& State() { return state_; }
   // One key of the main loop (also for tests); false when it ends the loop.
   bool Dispatch(int key);
   // Whether Alt-X ends the program now (asks when the notepad is modified).
@@ -89,6 +92,10 @@ class StationRun : public IdleTargets {
  private:
   void InstallLinkHooks();
   void FollowStopSignal();
+  // A TNC that a resynchronisation found again may have lost its power:
+  // it gets what the start-up gave it, and every channel on it looks at
+  // its link again.
+  void SetUpFoundPorts();
   std::string LanguageName();
   void MakeDirectories();
   void ReadStationSettings();
@@ -96,6 +103,10 @@ class StationRun : public IdleTargets {
   void ShareBudget();
   tnc::LinkStart LinkStartFor();
   std::string StationPath(const std::string& name) const;
+  // A file a crash left damaged and its copy recovered (the notice waits
+  // for the message display).
+  void NoteRecovery(const std::string& path, const std::string& copy);
+  StateProgress StateProgressWords();
 
   tk::Toolkit& tk_;
   platform::SoundSink& sink_;
@@ -110,6 +121,8 @@ class StationRun : public IdleTargets {
   int deadlineId_ = -1;
   int requestedExit_ = -1;
   bool screenUp_ = false;
+  std::vector<std::string> recoveries_;  // arguments of the notices, "FILE|COPY"
+  StationState state_{station_};         // installed by the start-up
 };
 
 // Question 109's answer decides Alt-X with a modified notepad: true when

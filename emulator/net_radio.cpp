@@ -276,8 +276,7 @@ class AxudpRadio : public Radio {
       ssize_t n = recvfrom(fd_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
       if (n <= 0) break;
       if (!FromPeer(from)) continue;
-      if (n < 17 || !CheckFcs(buf, static_cast<std::size_t>(n))) continue;
-      Deliver(Bytes(buf, buf + n - 2));
+      if (std::optional<Bytes> frame = AxudpFrame(buf, static_cast<std::size_t>(n))) Deliver(*frame);
     }
   }
   int Descriptor() const override { return fd_; }
@@ -345,6 +344,12 @@ class AxudpRadio : public Radio {
 };
 
 }  // namespace
+
+std::optional<Bytes> AxudpFrame(const std::uint8_t* datagram, std::size_t size) {
+  // Two addresses, a control field and the FCS at the least.
+  if (size < 17 || !CheckFcs(datagram, size)) return std::nullopt;
+  return Bytes(datagram, datagram + size - 2);
+}
 
 std::unique_ptr<Radio> MakeKissTcpRadio(const std::string& host, int port, int airBitRate, int kissPort) {
   return std::make_unique<KissTcpRadio>(host, port, airBitRate, kissPort);

@@ -4,7 +4,10 @@
 // a missing device is retried every few seconds and shown by Error().
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "emulator/radio.h"
@@ -21,5 +24,8 @@ std::unique_ptr<Radio> MakeKissSerialRadio(const std::string& device, int baud, 
                                            int kissPort = 0);
 // Datagrams are taken only from the peer's address.
 std::unique_ptr<Radio> MakeAxudpRadio(int localPort, const std::string& host, int port);
+// The AX.25 frame (without its FCS) one AX/UDP datagram carries, or nothing
+// when it is too short or its FCS is wrong.
+std::optional<Bytes> AxudpFrame(const std::uint8_t* datagram, std::size_t size);
 
 }  // namespace qx::emulator

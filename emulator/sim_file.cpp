@@ -16,7 +16,7 @@ struct RoleName {
 const RoleName kRoles[] = {
     {"beacon", Role::kBeacon}, {"digi", Role::kDigipeater}, {"digipeater", Role::kDigipeater},
     {"mailbox", Role::kMailbox}, {"chat", Role::kChat}, {"file", Role::kFile}, {"sevenplus", Role::kSevenPlus},
-    {"dialogue", Role::kDialogue}, {"pwmailbox", Role::kPwMailbox},
+    {"dialogue", Role::kDialogue}, {"pwmailbox", Role::kPwMailbox}, {"listener", Role::kListener},
 };
 
 // The station reads key lines of up to 255 characters.
@@ -61,6 +61,18 @@ std::string DialogueProblem(const std::vector<SimStationConfig>& stations, std::
     if (i == k) continue;
     if (o.call.SameStation(d.call)) return d.call.Text() + " is on another line too";
     if (SameName(o.script, d.log) || SameName(o.log, d.log)) return "log " + d.log + " is named on another line too";
+  }
+  return "";
+}
+
+// A listener's log may be no file another station reads or writes.
+std::string ListenerProblem(const std::vector<SimStationConfig>& stations, std::size_t k) {
+  const SimStationConfig& l = stations[k];
+  for (std::size_t i = 0; i < stations.size(); ++i) {
+    if (i == k) continue;
+    if (SameName(stations[i].script, l.log) || SameName(stations[i].log, l.log)) {
+      return "log " + l.log + " is named on another line too";
+    }
   }
   return "";
 }
@@ -157,8 +169,10 @@ bool ParseSimFile(const std::vector<std::string>& lines, SimFile* out, std::stri
         ok = !value.empty() && value.size() <= 64 && value.find_first_of("/\\") == std::string::npos;
         s.fileName = value;
       } else if (key == "size") ok = Number(value, 1, 10000000, &v), s.fileSize = static_cast<int>(v);
+      else if (key == "miss") ok = Number(value, 0, 1000000, &v), s.missEvery = static_cast<int>(v);
+      else if (key == "frack") ok = Number(value, 1, 15, &v), s.frackSeconds = static_cast<int>(v);
       else if (key == "script" && s.role == Role::kDialogue) ok = PlainFileName(value), s.script = value;
-      else if (key == "log" && s.role == Role::kDialogue) ok = PlainFileName(value), s.log = value;
+      else if (key == "log" && (s.role == Role::kDialogue || s.role == Role::kListener)) ok = PlainFileName(value), s.log = value;
       else if (key == "key" && s.role == Role::kPwMailbox) ok = value.size() <= kKeyMax, s.key = value;
       else if (key == "login" && s.role == Role::kPwMailbox) ok = value.size() <= 64, s.loginCommand = value;
       else ok = false;
@@ -168,6 +182,10 @@ bool ParseSimFile(const std::vector<std::string>& lines, SimFile* out, std::stri
       }
     }
     if (hasText) s.text = text;
+    if (s.role == Role::kListener && s.log.empty()) {
+      *error = fail + "a listener wants \"log FILE\"";
+      return false;
+    }
     if (s.role == Role::kPwMailbox && s.key.empty()) {
       *error = fail + "a pwmailbox wants \"key SECRET\"";
       return false;
@@ -176,6 +194,13 @@ bool ParseSimFile(const std::vector<std::string>& lines, SimFile* out, std::stri
     lineOf.push_back(n + 1);
   }
   for (std::size_t k = 0; k < out->stations.size(); ++k) {
+    if (out->stations[k].role == Role::kListener) {
+      const std::string why = ListenerProblem(out->stations, k);
+      if (!why.empty()) {
+        *error = "line " + std::to_string(lineOf[k]) + ": " + why;
+        return false;
+      }
+    }
     if (out->stations[k].role != Role::kDialogue) continue;
     std::string why = DialogueProblem(out->stations, k);
     if (!why.empty()) {

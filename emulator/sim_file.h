@@ -10,6 +10,7 @@
 //   file DL3FIL every 30 name REPORT.BIN size 2000
 //   sevenplus DL4SEV every 60 name PICTURE
 //   dialogue DL1TST target * after 5 via WIDE1-1 script TEST1.DLG log TEST1.LOG
+//   listener DL9EAR log HEARD.LOG
 //
 // "#" starts a comment line; "text" takes the rest of the line.
 #pragma once

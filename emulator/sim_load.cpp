@@ -95,6 +95,7 @@ std::string DownloadProblem(const std::vector<SimStationConfig>& stations, const
   if (SameName(name, stationFile)) return what + "the station file";
   for (std::size_t i = 0; i < stations.size(); ++i) {
     const SimStationConfig& o = stations[i];
+    if (o.role == SimStationConfig::Role::kListener && SameName(name, o.log)) return what + "a log";
     if (o.role != SimStationConfig::Role::kDialogue) continue;
     if (SameName(name, o.script)) return what + "a dialogue file";
     if (SameName(name, o.log)) return what + "a log";
@@ -181,6 +182,10 @@ bool LoadSimFile(const std::string& name, const RadioContext& context, SimFile* 
     return false;
   }
   for (SimStationConfig& s : out->stations) {
+    if (s.role == SimStationConfig::Role::kListener && SameName(s.log, baseName)) {
+      *error = name + ": log " + s.log + " would overwrite the station file";
+      return false;
+    }
     if (s.role != SimStationConfig::Role::kDialogue) continue;
     if (SameName(s.log, baseName)) {
       *error = name + ": log " + s.log + " would overwrite the station file";
@@ -210,7 +215,7 @@ bool LoadSimFile(const std::string& name, const RadioContext& context, SimFile* 
     }
   }
   for (SimStationConfig& s : out->stations) {
-    if (s.role != SimStationConfig::Role::kDialogue) continue;
+    if (s.role != SimStationConfig::Role::kDialogue && s.role != SimStationConfig::Role::kListener) continue;
     auto file = std::make_shared<qx::dos::File>();
     const std::string path = place.Path(s.log);
     if ((context.hostPaths ? file->CreateHost(path) : file->Create(path)) != qx::dos::kOk) {

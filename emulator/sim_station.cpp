@@ -47,14 +47,15 @@ const char kSevenPlusAlphabet[] =
 
 SimStation::SimStation(SimChannel* channel, const SimStationConfig& config)
     : channel_(channel), config_(config), radio_(channel->AttachInternal()) {
-  params_.frackSeconds = 3;
+  params_.frackSeconds = config_.frackSeconds;
   params_.maxFrame = 4;
   radio_->SetReceiver([this](const Bytes& raw) { OnFrame(raw); });
   RadioParameters radio;
   radio.persistence = 127;
   radio.txDelay = 20;
   radio_->SetParameters(radio);
-  if (config_.role != SimStationConfig::Role::kDigipeater && !Mailbox()) {
+  if (config_.role != SimStationConfig::Role::kDigipeater && config_.role != SimStationConfig::Role::kListener &&
+      !Mailbox()) {
     nextRun_ = NowMs() + std::max(0, config_.afterSeconds) * 1000LL;
   }
   loginRandom_ = LoginSeed(config_.call.Text());
@@ -152,6 +153,10 @@ void SimStation::OnFrame(const Bytes& raw) {
   std::optional<Ax25Frame> decoded = DecodeFrame(raw);
   if (!decoded) return;
   Ax25Frame& f = *decoded;
+  if (config_.role == SimStationConfig::Role::kListener) {
+    LogUnproto(f);
+    return;
+  }
   if (!f.FullyRepeated()) {
     if (config_.role != SimStationConfig::Role::kDigipeater) return;
     Ax25Address& next = f.digipeaters[static_cast<std::size_t>(f.NextDigipeater())];
@@ -162,6 +167,12 @@ void SimStation::OnFrame(const Bytes& raw) {
     }
     return;
   }
+  // A receiver that misses frames now and then, while the other stations
+  // on the channel (a monitor among them) still hear them: the sender
+  // has to send them again.
+  if (config_.missEvery > 0 && f.destination.SameStation(config_.call) &&
+      ++addressed_ % static_cast<std::uint64_t>(config_.missEvery) == 0)
+    return;
   for (auto& s : sessions_) {
     if (s->link->Matches(f)) {
       s->link->Receive(f);
@@ -183,6 +194,18 @@ void SimStation::OnFrame(const Bytes& raw) {
     dm.control = ControlU(FrameType::kDM, f.PollFinal());
     Transmit(dm);
   }
+}
+
+// "N0CALL>BEACON,DB0XYZ*: text" for every UI frame: the digipeaters that
+// have repeated it marked "*", a CR in the text shown as "|", any other
+// control character as ".".
+void SimStation::LogUnproto(const Ax25Frame& f) {
+  if (f.Type() != FrameType::kUI || !config_.writeLog) return;
+  std::string line = f.source.Text() + ">" + f.destination.Text();
+  for (const Ax25Address& d : f.digipeaters) line += "," + d.Text() + (d.bit7 ? "*" : "");
+  line += ": ";
+  for (std::uint8_t b : f.info) line.push_back(b == '\r' ? '|' : b < 32 ? '.' : static_cast<char>(b));
+  config_.writeLog(line);
 }
 
 void SimStation::OnLine(Session& s, const std::string& line) {

@@ -2,7 +2,8 @@
 // mailbox that answers a few commands (also one that asks for a password
 // first), a station that calls in and chats,
 // one that sends a file ("#BIN#" handshake or a 7plus part), and one that
-// follows a dialogue file and logs what passed. Each runs by itself from the
+// follows a dialogue file and logs what passed, and one that logs the
+// unproto frames it hears. Each runs by itself from the
 // channel's Service().
 #pragma once
 
@@ -22,7 +23,7 @@
 namespace qx::emulator {
 
 struct SimStationConfig {
-  enum class Role { kBeacon, kDigipeater, kMailbox, kChat, kFile, kSevenPlus, kDialogue, kPwMailbox };
+  enum class Role { kBeacon, kDigipeater, kMailbox, kChat, kFile, kSevenPlus, kDialogue, kPwMailbox, kListener };
   Role role = Role::kBeacon;
   Ax25Address call;
   Ax25Address alias;                 // digipeater: a second call it answers to
@@ -35,9 +36,11 @@ struct SimStationConfig {
   std::string fileName = "TEST.BIN";
   int fileSize = 2048;
   std::string script;                // dialogue: the dialogue file's name
-  std::string log;                   // dialogue: the log's name
+  std::string log;                   // dialogue, listener: the log's name
   std::string key;                   // pwmailbox: the password whose characters are asked for
   std::string loginCommand = "PW";   // pwmailbox
+  int missEvery = 0;                 // every Nth frame addressed to the station is not heard (0: none)
+  int frackSeconds = 3;              // T1: how long a frame waits for its acknowledgement
   // Dialogue: the steps and the log once the files are open. A dialogue
   // station without steps stays silent.
   std::vector<DialogueStep> dialogue;
@@ -63,6 +66,7 @@ class SimStation : public SimNode {
   };
 
   void OnFrame(const Bytes& raw);
+  void LogUnproto(const Ax25Frame& f);
   void Transmit(const Ax25Frame& f);
   Session* NewSession();
   void OnLine(Session& s, const std::string& line);
@@ -86,6 +90,7 @@ class SimStation : public SimNode {
   std::int64_t nextRun_ = -1;
   std::unique_ptr<DialogueRunner> dialogue_;
   std::uint32_t loginRandom_ = 0;
+  std::uint64_t addressed_ = 0;  // frames addressed to this station, for missEvery
 };
 
 }  // namespace qx::emulator

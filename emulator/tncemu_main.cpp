@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "emulator/tnc.h"
 #include "platform/clock.h"
 #include "platform/serial.h"
+#include "platform/serial_lock.h"
 #include "platform/poller.h"
 
 namespace {
@@ -38,6 +40,37 @@ void OnSignal(int) {
   if (gPoller != nullptr) gPoller->Wake();
   errno = saved;
 }
+
+// The link to the pseudo-terminal, with its lock. It must not outlive the
+// program: its pseudo-terminal's number soon belongs to another program.
+qx::platform::serial::HeldLink gLink;
+// A fault ends the program, but not before the link is gone.
+void OnFault(int signal) {
+  gLink.RemoveInSignal();
+  std::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+// Signals that end the program in order, and faults that end it at once.
+constexpr int kStopSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF};
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
+
+// What a USB adapter does to received bytes: it holds them until its
+// latency timer runs out or a packet is full, then hands them on at once.
+struct Adapter {
+  static constexpr std::size_t kPacket = 62;
+  int latencyMs = 0;
+  Bytes held;
+  std::int64_t since = 0;
+  void Put(const std::uint8_t* data, std::size_t n, std::int64_t now) {
+    if (held.empty()) since = now;
+    held.insert(held.end(), data, data + n);
+  }
+  bool Due(std::int64_t now) const { return !held.empty() && (now >= since + latencyMs || held.size() >= kPacket); }
+  int WaitMs(std::int64_t now) const {
+    return held.empty() ? -1 : static_cast<int>(std::max<std::int64_t>(0, since + latencyMs - now));
+  }
+};
 
 std::int64_t NowMs() { return qx::platform::TheClock().MonotonicMs(); }
 
@@ -64,7 +97,8 @@ bool IsPseudoTerminalPath(const std::string& path) { return path.rfind("/dev/pts
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: tncemu [--pty | --device DEV | --listen PORT] [--baud N] [--pace]\n"
+               "usage: tncemu [--pty [--link PATH] | --device DEV | --listen PORT] [--baud N] [--pace]\n"
+               "              [--latency MS] [--inject FIFO]\n"
                "              [--radio RADIO] [--channels N] [--call CALL]\n"
                "  --pty          serve on a new pseudo-terminal (default); its name is printed\n"
                "  --link PATH    with --pty: also a symbolic link PATH to it, kept while it runs,\n"
@@ -73,11 +107,16 @@ void Usage() {
                "  --listen PORT  serve one TCP client at a time on 127.0.0.1:PORT\n"
                "  --baud N       line speed of --device, and the pace of --pace (default 9600)\n"
                "  --pace         hold the host line to N baud (10 bits a byte) both ways\n"
+               "  --latency MS   hold the TNC's output up to MS ms, as a USB adapter does\n"
+               "                 (0..1000; FTDI adapters: 16)\n"
+               "  --inject FIFO  raw bytes written into the named pipe FIFO (made if missing)\n"
+               "                 go onto the host line between answers, as noise would\n"
                "  --radio RADIO  sim | sim FILE | kiss-tcp HOST:PORT [BITRATE] [kiss-port N] |\n"
                "                 kiss-serial DEV BAUD [BITRATE] [kiss-port N] |\n"
                "                 axudp LOCALPORT HOST:PORT   (default: sim)\n"
                "  --channels N   connection channels (default 10)\n"
-               "  --call CALL    own call until the host sets one\n");
+               "  --call CALL    own call until the host sets one\n"
+               "  --help         this text\n");
 }
 
 
@@ -103,8 +142,9 @@ struct Pace {
 
 int main(int argc, char** argv) {
   std::string mode = "pty", device, radioText = "sim", linkPath;
-  int port = 0, baud = 9600;
+  int port = 0, baud = 9600, latency = 0;
   bool pace = false;
+  std::string injectPath;
   qx::emulator::TncConfig config;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -121,6 +161,8 @@ int main(int argc, char** argv) {
     else if (a == "--link") linkPath = next("--link");
     else if (a == "--baud") baud = std::atoi(next("--baud").c_str());
     else if (a == "--pace") pace = true;
+    else if (a == "--latency") latency = std::atoi(next("--latency").c_str());
+    else if (a == "--inject") injectPath = next("--inject");
     else if (a == "--radio") radioText = next("--radio");
     else if (a == "--channels") config.channels = std::atoi(next("--channels").c_str());
     else if (a == "--call") config.call = next("--call");
@@ -138,8 +180,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (baud < 300 || baud > 1000000 || (mode == "listen" && (port < 1 || port > 65535)) ||
-      config.channels < 1 || config.channels > 255) {
-    std::fprintf(stderr, "tncemu: bad --baud, --listen or --channels value\n");
+      config.channels < 1 || config.channels > 255 || latency < 0 || latency > 1000) {
+    std::fprintf(stderr, "tncemu: bad --baud, --listen, --channels or --latency value\n");
     return 2;
   }
 
@@ -158,6 +200,35 @@ int main(int argc, char** argv) {
   }
   qx::emulator::Tnc tnc(config, std::move(radio));
 
+  // Before anything is made that a signal would have to take away again.
+  std::signal(SIGPIPE, SIG_IGN);
+  for (int sig : kStopSignals) std::signal(sig, OnSignal);
+  for (int sig : kFaultSignals) std::signal(sig, OnFault);
+
+  int injectFd = -1, injectKeep = -1;
+  bool madeFifo = false;
+  if (!injectPath.empty()) {
+    struct stat st{};
+    if (stat(injectPath.c_str(), &st) != 0) {
+      if (mkfifo(injectPath.c_str(), 0600) != 0) {
+        std::fprintf(stderr, "tncemu: cannot make %s: %s\n", injectPath.c_str(), std::strerror(errno));
+        return 1;
+      }
+      madeFifo = true;
+    } else if (!S_ISFIFO(st.st_mode)) {
+      std::fprintf(stderr, "tncemu: --inject %s is no named pipe\n", injectPath.c_str());
+      return 2;
+    }
+    injectFd = open(injectPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // A writer of our own: without it every writer that closes would leave
+    // the pipe at its end, readable at once, for ever.
+    injectKeep = open(injectPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (injectFd < 0 || injectKeep < 0) {
+      std::fprintf(stderr, "tncemu: cannot open %s: %s\n", injectPath.c_str(), std::strerror(errno));
+      return 1;
+    }
+  }
+
   int hostFd = -1, keepFd = -1, listenFd = -1;
   if (mode == "pty") {
     hostFd = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -170,9 +241,9 @@ int main(int argc, char** argv) {
     keepFd = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (keepFd >= 0) qx::platform::serial::MakeRawLine(keepFd, baud);
     if (!linkPath.empty()) {
-      unlink(linkPath.c_str());  // a link of an earlier run
-      if (symlink(name, linkPath.c_str()) != 0) {
-        std::fprintf(stderr, "tncemu: cannot make the link %s: %s\n", linkPath.c_str(), std::strerror(errno));
+      std::string why;
+      if (!gLink.Make(linkPath, name, &why)) {
+        std::fprintf(stderr, "tncemu: %s\n", why.c_str());
         return 1;
       }
     }
@@ -202,11 +273,10 @@ int main(int argc, char** argv) {
   if (hostFd >= 0) fcntl(hostFd, F_SETFL, fcntl(hostFd, F_GETFL) | O_NONBLOCK);
   std::int64_t reopenAt = -1;  // a device that hung up is looked for again then
 
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
-  std::signal(SIGPIPE, SIG_IGN);
-
   Pace in, out;
+  Adapter adapter;
+  adapter.latencyMs = latency;
+  Bytes injected;  // from the pipe, not yet on the line
   in.on = out.on = pace;
   in.perMs = out.perMs = static_cast<double>(baud) / 10.0 / 1000.0;
   in.last = out.last = NowMs();
@@ -258,15 +328,39 @@ int main(int argc, char** argv) {
           }
         }
       }
+      // Injected bytes go between two pieces of the TNC's output.
+      if (pendingOut.empty() && !injected.empty()) {
+        const std::size_t n = std::min<std::size_t>(injected.size(), 4096);
+        pendingOut.assign(injected.begin(), injected.begin() + static_cast<std::ptrdiff_t>(n));
+        injected.erase(injected.begin(), injected.begin() + static_cast<std::ptrdiff_t>(n));
+      }
       if (pendingOut.empty() && tnc.OutputReady()) pendingOut = tnc.TakeOutput(4096);
       std::size_t canWrite = out.Allow(pendingOut.size());
-      if (hostFd >= 0 && canWrite > 0) {
+      if (adapter.latencyMs > 0) {
+        // The line brings the bytes to the adapter, which hands them on later.
+        canWrite = std::min(canWrite, 4096 - std::min<std::size_t>(4096, adapter.held.size()));
+        if (canWrite > 0) {
+          adapter.Put(pendingOut.data(), canWrite, now);
+          pendingOut.erase(pendingOut.begin(), pendingOut.begin() + static_cast<std::ptrdiff_t>(canWrite));
+          out.Use(canWrite);
+        }
+        if (hostFd >= 0 && adapter.Due(NowMs())) {
+          ssize_t n = write(hostFd, adapter.held.data(), adapter.held.size());
+          if (n > 0) adapter.held.erase(adapter.held.begin(), adapter.held.begin() + n);
+        }
+      } else if (hostFd >= 0 && canWrite > 0) {
         ssize_t n = write(hostFd, pendingOut.data(), canWrite);
         if (n > 0) {
           pendingOut.erase(pendingOut.begin(), pendingOut.begin() + n);
           out.Use(static_cast<std::size_t>(n));
         }
       }
+    }
+    // Take what the pipe holds, as long as the line keeps up with it.
+    if (injectFd >= 0 && injected.size() < 4096) {
+      std::uint8_t buf[1024];
+      const ssize_t n = read(injectFd, buf, sizeof buf);
+      if (n > 0) injected.insert(injected.end(), buf, buf + n);
     }
     std::string err = tnc.radio()->Error();
     if (err != lastError) {
@@ -276,9 +370,10 @@ int main(int argc, char** argv) {
 
     // Sleep until the host, the radio or a timer needs us.
     std::vector<int> ids;
+    const bool toSend = tnc.OutputReady() || !pendingOut.empty() || !injected.empty();
     if (hostFd >= 0) {
       short ev = in.WaitMs() < 0 ? POLLIN : 0;
-      if ((tnc.OutputReady() || !pendingOut.empty()) && out.WaitMs() < 0) ev |= POLLOUT;
+      if (adapter.latencyMs > 0 ? adapter.Due(NowMs()) : toSend && out.WaitMs() < 0) ev |= POLLOUT;
       if (ev != 0) ids.push_back(poller.Add(hostFd, ev, nullptr));
     } else if (listenFd >= 0) {
       ids.push_back(poller.Add(listenFd, POLLIN, [&](int, short) {
@@ -293,7 +388,12 @@ int main(int argc, char** argv) {
     int timeout = -1;
     std::int64_t deadline = tnc.NextDeadlineMs();
     if (deadline >= 0) timeout = static_cast<int>(std::clamp<std::int64_t>(deadline - NowMs(), 0, 60000));
-    for (int w : {in.WaitMs(), tnc.OutputReady() || !pendingOut.empty() ? out.WaitMs() : -1}) {
+    if (injectFd >= 0 && injected.size() < 4096) ids.push_back(poller.Add(injectFd, POLLIN, nullptr));
+    // With an adapter, bytes the line may bring now move on at once.
+    const int lineWait = !toSend ? -1 : adapter.latencyMs > 0 && out.WaitMs() < 0 && adapter.held.size() < 4096 ? 0 : out.WaitMs();
+    // Held bytes wait for their time; once due, for the line to take them.
+    const int adapterWait = adapter.Due(NowMs()) ? -1 : adapter.WaitMs(NowMs());
+    for (int w : {in.WaitMs(), lineWait, adapterWait}) {
       if (w >= 0 && (timeout < 0 || w < timeout)) timeout = w;
     }
     if (tnc.radio()->Error().size() > 0 && (timeout < 0 || timeout > 1000)) timeout = 1000;
@@ -306,8 +406,10 @@ int main(int argc, char** argv) {
   }
   gPoller = nullptr;
   // The link goes with the line, unless another run has taken it over.
-  if (!linkPath.empty() && mode == "pty" && hostFd >= 0 && Resolved(linkPath) == Resolved(ptsname(hostFd)))
-    unlink(linkPath.c_str());
+  gLink.Remove();
+  if (injectFd >= 0) close(injectFd);
+  if (injectKeep >= 0) close(injectKeep);
+  if (madeFifo) unlink(injectPath.c_str());
   if (hostFd >= 0) close(hostFd);
   if (keepFd >= 0) close(keepFd);
   if (listenFd >= 0) close(listenFd);

@@ -171,6 +171,8 @@ inline constexpr MessageContract kMessages[] = {
     {kMsgNoFrequencyList, kNone, fit::kMessageLine},
     {kMsgWrongExtension, Args({w::kPath, w::kThree}), fit::kMessageLine},
     {kMsgWrongDirectory, Args({w::kPath, w::kPath}), fit::kAny},
+    {kMsgFileRecovered, Args({w::kFileName, w::kFileName}), fit::kMessageLine},
+    {kMsgStateRefused, Args({w::kFileName}), fit::kMessageLine},
     {kMsgStationGone, Args(kDescribe), fit::kMessageLine},
     {kMsgStationFound, Args(kDescribe), fit::kMessageLine},
     {kMsgFirstPollDone, kNone, fit::kMessageLine},
@@ -178,6 +180,7 @@ inline constexpr MessageContract kMessages[] = {
     {kMsgResynchronising, kNone, fit::kCentreBar},
     {kMsgSynchronised, kNone, fit::kCentreBar},
     {kMsgTncRefusesData, Args(kDescribe), fit::kMessageLine},
+    {kMsgTncSetUpAgain, Args({w::kPortName}), fit::kMessageLine},
     {kMsgScriptElseOpen, kScriptLine, fit::kOnAir},
     {kMsgScriptIfOpen, kScriptLine, fit::kOnAir},
     {kMsgScriptNoLabel, kScriptLine, fit::kOnAir},
@@ -191,7 +194,11 @@ inline constexpr MessageContract kMessages[] = {
     {kMsgScriptBadSendChannel, kScriptLine, fit::kOnAir},
     {kMsgScriptNoOperator, kScriptLine, fit::kOnAir},
     {kMsgScriptTooLong, kScriptLine, fit::kOnAir},
+    {kMsgMonitorLogFile, kNone, fit::kPickerTitle},
     {kMsgNoProgramOutput, kNone, fit::kOnAir},
+    {kMsgNoSuchProgram, Args({w::kFileName}), fit::kOnAir},
+    {kMsgProgramOutputCut, Args({w::kThree}), fit::kOnAir},
+    {kMsgProgramStopped, Args({w::kThree}), fit::kOnAir},
     {kMsgNoChannelKey, kNone, fit::kFatal},
     {kMsgCodeTableMissing, kNone, fit::kFatal},
     {kMsgCodeTableShort, kNone, fit::kFatal},
@@ -209,6 +216,14 @@ inline constexpr MessageContract kMessages[] = {
     {kMsgTooFewTncChannels, kNone, fit::kFatal},
     {kMsgTooManyChannels, kNone, fit::kFatal},
     {kMsgTooManyKeyLines, kNone, fit::kFatal},
+    // Appended to 308, which goes to standard error whole.
+    {kMsgPortFailure, Args({w::kDigit, w::kPath, 50}), fit::kAny},
+    {kMsgNoAnswer, kNone, fit::kFatal},
+    {kMsgSyncStopped, kNone, fit::kFatal},
+    {kMsgStaleLink, kNone, fit::kFatal},
+    {kMsgDeviceLocked, Args({10}), fit::kFatal},
+    {kMsgBadBaud, Args({10}), fit::kFatal},
+    {kMsgComInUse, Args({w::kDigit}), fit::kFatal},
 };
 
 // Buttons: the answers the code reads, in this order.
@@ -238,6 +253,7 @@ inline constexpr QuestionContract kQuestions[] = {
     {kQstWrongDirectory, Args({w::kPath, w::kPath}), 1},
     {kQstListFileMissing, Args({w::kFileName}), 1},
     {kQstCannotWriteScript, kOneLongPath, 1},
+    {kQstNotepadNotSaved, kOneLongPath, 1},
     {kQstStopSpy, Args({w::kCall, w::kCall}), 2},  // yes, no
     {kQstEditEmptyList, kNone, 1},
     {kQstEditNoSelection, kNone, 1},
@@ -247,10 +263,12 @@ inline constexpr QuestionContract kQuestions[] = {
     {kQstDeleteUser, kOneCall, 2},  // yes, no
     {kQstUserNotConnected, kNone, 1},
     {kQstNoConnectedChannel, kNone, 1},
+    {kQstParameterFileInUse, Args({8, w::kDigit}), 1},  // the file's name, the port
     {kQstSpyPairFollowed, Args({w::kCall, w::kCall, w::kPortName}), 1},
     {kQstCloseMonitorLog, kNone, 2},  // yes, no
     {kQstCommandNotConnected, kNone, 1},
     {kQstNotepadFull, kNone, 1},
+    {kQstTimedBadTime, kNone, 1},
 };
 
 inline constexpr HelpText kHelpTexts[] = {
@@ -305,7 +323,7 @@ inline constexpr std::array<std::uint8_t, 10> kHeardFieldWidths = {4, 2, 2, 2, 2
                                                                    w::kPortName};
 
 inline constexpr ControlKind kChk = kCheckBoxGroup, kRad = kRadioGroup, kTxt = kTextField, kNum = kNumberField,
-                             kLst = kList;
+                             kLst = kList, kTpl = kTemplateField;
 
 inline constexpr DialogContract kDialogs[] = {
     // compress, node channel, log open, log on connect | myCall, fileDir,
@@ -339,17 +357,44 @@ inline constexpr DialogContract kDialogs[] = {
     // 13 events | from hour, from minute, to hour, to minute | mode 0..2.
     // OK, cancel, help.
     DialogOf(kDlgAudio, kNone, {kChk, kNum, kNum, kNum, kNum, kRad}, {13, 0, 0, 0, 0, 3}, 3),
+    // Timed texts: the entries | the first lines of the selected one's text.
+    // Edit, add, delete, close, help.
+    DialogOf(kDlgTimedList, kNone, {kLst, kLst}, {}, 5),
+    // The entry of each type: its own fields | channel | name. OK, cancel,
+    // help, pick the text, test. Pair: first call, second call, content.
+    DialogOf(kDlgTimedPair, kNone, {kTxt, kTxt, kTxt, kNum, kTxt}, {}, 5),
+    // Interval: minutes, countdown.
+    DialogOf(kDlgTimedInterval, kNone, {kNum, kNum, kNum, kTxt}, {}, 5),
+    // Time of day: a template of four digits.
+    DialogOf(kDlgTimedTime, kNone, {kTpl, kNum, kTxt}, {}, 5),
     // Pick lists of the notepad: each entry's text up to its first 0xB3 is typed.
     DialogOf(kDlgPickKeywords, kNone, {kLst}, {}, 2),
     DialogOf(kDlgPickSetCmd, kNone, {kLst}, {}, 2),
     DialogOf(kDlgPickDateCodes, kNone, {kLst}, {}, 2),
     DialogOf(kDlgPickTextVars, kNone, {kLst}, {}, 2),
+    // remote station, own call | direction 0..2. Connect, cancel, help.
+    DialogOf(kDlgConsoleConnect, kNone, {kTxt, kTxt, kRad}, {0, 0, 3}, 3),
+    // port, port name, start file, stop file | the .PAR files. Send, read
+    // back, create, delete, notepad, send all start files, close, help.
+    DialogOf(kDlgParameters, Args({w::kDigit, w::kPortName, 8, 8}), {kLst}, {}, 8),
+    // port, port name | QRG.LST | a typed name. OK, cancel, help.
+    DialogOf(kDlgFrequencyList, Args({w::kDigit, w::kPortName}), {kLst, kTxt}, {}, 3),
     // 53 colour entries | layout name | description.
     // Close, apply (also Enter in the list), help, load, save.
     DialogOf(kDlgLayout, kNone, {kLst, kTxt, kTxt}, {53}, 5),
     // InfName, InfCall, InfPlace, InfLocator, InfBBS, InfFreq, InfAnt,
     // InfTran, InfSys, InfBaddr. OK, cancel, help.
     DialogOf(kDlgStationInfo, kNone, {kTxt, kTxt, kTxt, kTxt, kTxt, kTxt, kTxt, kTxt, kTxt, kTxt}, {}, 3),
+    // own call, unproto path | MonRepeat | compress, decode, show raw,
+    // MonShowTX. OK, cancel, help.
+    DialogOf(kDlgMonitorSettings, Args({w::kDigit, w::kPortName}), {kTxt, kTxt, kNum, kChk}, {0, 0, 0, 4}, 3),
+    // heard again, heard first, gone | mheard_time. OK, cancel, help.
+    DialogOf(kDlgHeardSettings, kNone, {kChk, kNum}, {3, 0}, 3),
+    // first call, second call | pairs heard | write the file, end by itself.
+    // Start, cancel, help.
+    DialogOf(kDlgSpyStart, Args({w::kTwo}), {kTxt, kTxt, kLst, kChk}, {0, 0, 0, 2}, 3),
+    // the watched calls | SpyTimeout. OK, cancel, help.
+    DialogOf(kDlgAutoSpy, kNone, {kTxt, kNum}, {}, 3),
 };
 
 // Block 98: the file picker's labels, read one after another.

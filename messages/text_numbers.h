@@ -55,6 +55,8 @@ enum Message : int {
   kMsgNoFrequencyList = 152,
   kMsgWrongExtension = 158,
   kMsgWrongDirectory = 159,
+  kMsgFileRecovered = 160,      // start-up: a damaged file came back from a copy
+  kMsgStateRefused = 440,       // start-up: a damaged state file with no whole copy
   kMsgStationGone = 202,
   kMsgStationFound = 203,
   kMsgFirstPollDone = 204,
@@ -62,6 +64,7 @@ enum Message : int {
   kMsgResynchronising = 206,
   kMsgSynchronised = 207,
   kMsgTncRefusesData = 208,
+  kMsgTncSetUpAgain = 209,    // a TNC found again by the resynchronisation
   // On air, to the script's channel: the script file and the line number.
   kMsgScriptElseOpen = 220,      // &ELSE without &ENDIF
   kMsgScriptIfOpen = 221,        // &IF without &ELSE or &ENDIF
@@ -75,7 +78,11 @@ enum Message : int {
   kMsgScriptBadSendChannel = 230,
   kMsgScriptNoOperator = 232,    // &IF condition without an operator
   kMsgScriptTooLong = 233,       // stopped after its step budget
+  kMsgMonitorLogFile = 240,      // picker title of the monitor log (Alt-Q)
   kMsgNoProgramOutput = 231,  // on air
+  kMsgNoSuchProgram = 234,     // on air: &EXEC of a program not in the program folder
+  kMsgProgramOutputCut = 235,  // on air: the cap in kB
+  kMsgProgramStopped = 236,    // on air: the watchdog's limit in seconds
   // Fatal start-up errors; the code appends its detail to the text.
   kMsgNoChannelKey = 300,
   kMsgCodeTableMissing = 301,
@@ -94,6 +101,14 @@ enum Message : int {
   kMsgTooFewTncChannels = 314,
   kMsgTooManyChannels = 315,
   kMsgTooManyKeyLines = 316,
+  // Why a port cannot be used: the detail of 308.
+  kMsgPortFailure = 320,      // port number, device, reason
+  kMsgNoAnswer = 321,
+  kMsgSyncStopped = 322,      // Esc, Alt-X or a stop signal
+  kMsgStaleLink = 323,        // a link whose emulator has ended
+  kMsgDeviceLocked = 324,     // the process holding the device's lock file
+  kMsgBadBaud = 325,          // a rate the line cannot run at
+  kMsgComInUse = 326,         // a second port on the same COM number
 };
 
 // Question n: a message box; its buttons answer 9, 10, ... in order.
@@ -122,6 +137,7 @@ enum Question : int {
   kQstWrongDirectory = 159,
   kQstListFileMissing = 160,
   kQstCannotWriteScript = 161,
+  kQstNotepadNotSaved = 162,
   kQstStopSpy = 201,
   kQstEditEmptyList = 202,
   kQstEditNoSelection = 203,
@@ -131,10 +147,12 @@ enum Question : int {
   kQstDeleteUser = 207,
   kQstUserNotConnected = 208,
   kQstNoConnectedChannel = 209,
+  kQstParameterFileInUse = 460,  // delete refused: a port starts or stops with it
   kQstSpyPairFollowed = 210,
   kQstCloseMonitorLog = 211,
   kQstCommandNotConnected = 212,
   kQstNotepadFull = 213,
+  kQstTimedBadTime = 214,     // a time of day that is no HHMM
 };
 
 // Answers the code reads (exit codes of the question's buttons).
@@ -194,12 +212,23 @@ enum Dialog : int {
   kDlgMessage = 14,
   kDlgStationSettings = 17,
   kDlgAudio = 20,
+  kDlgTimedPair = 30,       // timed text entries by type
+  kDlgTimedList = 31,       // Enter on the timed-text list
+  kDlgTimedInterval = 32,
+  kDlgTimedTime = 33,
   kDlgPickKeywords = 35,   // notepad pick lists: Alt-C
   kDlgPickSetCmd = 36,     // Alt-B
   kDlgPickDateCodes = 37,  // Alt-D
   kDlgPickTextVars = 38,   // Alt-V
   kDlgLayout = 40,
   kDlgStationInfo = 42,
+  kDlgMonitorSettings = 44,  // Alt-O on a port buffer
+  kDlgHeardSettings = 45,    // Alt-O on the heard list
+  kDlgSpyStart = 50,         // Enter on a spy slot
+  kDlgAutoSpy = 51,          // Alt-O on a spy slot
+  kDlgConsoleConnect = 75,   // Alt-C on the console
+  kDlgParameters = 94,       // Alt-P on a channel
+  kDlgFrequencyList = 95,    // Alt-Q on a channel
 };
 
 // Format text n of block 99 (MessageCatalog::FormatText, filled with Fill).

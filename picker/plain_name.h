@@ -12,11 +12,12 @@ namespace qx {
 enum class NameKind {
   kFile,     // a file name: no wildcard
   kPattern,  // a search pattern: "*" and "?" allowed
+  kCall,     // a callsign a folder or file is named after: letters and digits only
 };
 
 // True for a name that is not empty, is at most 255 characters, is not "."
 // or "..", and holds no "\", "/", ":", control character or (for kFile) "*"
-// or "?" anywhere.
+// or "?" anywhere. A kCall name holds nothing but ASCII letters and digits.
 bool IsPlainName(std::string_view name, NameKind kind = NameKind::kFile);
 
 }  // namespace qx

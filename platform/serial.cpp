@@ -7,7 +7,9 @@
 // pseudo-terminal named by its own path is the exception: once it hangs up
 // it is gone for good, and its number soon belongs to another program (a
 // shell's terminal), which must never get the station's bytes. Named by a
-// link that its emulator keeps (tncemu --link), it is found again.
+// link that its emulator keeps (tncemu --link), it is found again, but only
+// while that emulator holds the link's lock: a link left behind by an
+// emulator that was killed points at whatever terminal now has the number.
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -16,6 +18,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <poll.h>
@@ -23,6 +27,7 @@
 #include "platform/clock.h"
 #include "platform/poller.h"
 #include "platform/serial.h"
+#include "platform/serial_lock.h"
 
 namespace qx::platform::serial {
 namespace {
@@ -50,9 +55,18 @@ struct Port {
   bool deviceQueued = false;
   // A pseudo-terminal named by its own path that hung up.
   bool gone = false;
+  int latencyMs = 20;
+  PortError error;
+  // The device's lock file, held from OpenPort to ClosePort.
+  std::unique_ptr<DeviceLock> lock;
 };
 
 bool IsPseudoTerminalPath(const std::string& path) { return path.rfind("/dev/pts/", 0) == 0; }
+
+std::string Resolved(const std::string& path) {
+  char buf[PATH_MAX];
+  return realpath(path.c_str(), buf) != nullptr ? std::string(buf) : std::string();
+}
 
 std::array<Port, kPorts + 1>& Ports() {
   static std::array<Port, kPorts + 1> ports = [] {
@@ -94,13 +108,46 @@ void ApplyLine(Port& p) {
 void CloseDevice(Port& p) {
   if (p.pollId != 0) ThePoller().Remove(p.pollId);
   p.pollId = 0;
-  if (p.fd >= 0) close(p.fd);
+  if (p.fd >= 0) {
+    ioctl(p.fd, TIOCNXCL);
+    close(p.fd);
+  }
   p.fd = -1;
 }
 
+// A pseudo-terminal is no line of its own: its emulator keeps it open and
+// guards it with the link's lock, and an exclusive mode set on it would
+// outlive a station that ended without closing it.
+bool IsPseudoTerminal(const Port& p) {
+  const std::string real = Resolved(p.device);
+  return IsPseudoTerminalPath(real.empty() ? p.device : real);
+}
+
 bool OpenDevice(Port& p) {
+  if (CheckLink(p.device) == LinkState::kStale) {
+    p.error = {PortError::kStaleLink, 0, 0};
+    return false;
+  }
+  const bool pty = IsPseudoTerminal(p);
+  if (!pty && (p.lock == nullptr || !p.lock->Held())) {
+    if (p.lock == nullptr) p.lock = std::make_unique<DeviceLock>();
+    pid_t holder = 0;
+    if (p.lock->Take(p.device, &holder) == DeviceLock::kHeldByOther) {
+      p.error = {PortError::kLocked, 0, static_cast<long>(holder)};
+      return false;
+    }
+  }
   const int fd = open(p.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    p.error = {PortError::kSystem, errno, 0};
+    return false;
+  }
+  if (!pty && ioctl(fd, TIOCEXCL) != 0 && errno != ENOTTY) {
+    p.error = {PortError::kSystem, errno, 0};
+    close(fd);
+    return false;
+  }
+  p.error = {};
   p.fd = fd;
   if (!p.lineSet) {
     // Raw until SetLine gives the real parameters.
@@ -190,19 +237,21 @@ std::int64_t ByteTimeMs(const Port& p, std::size_t bytes) {
   return static_cast<std::int64_t>(bytes) * p.bitsPerByte * 1000 / std::max<std::int32_t>(p.baud, 50) + 1;
 }
 
+struct Rate {
+  std::int32_t baud;
+  speed_t speed;
+};
+constexpr Rate kRates[] = {{50, B50},         {75, B75},         {110, B110},       {134, B134},
+                           {150, B150},       {200, B200},       {300, B300},       {600, B600},
+                           {1200, B1200},     {1800, B1800},     {2400, B2400},     {4800, B4800},
+                           {9600, B9600},     {19200, B19200},   {38400, B38400},   {57600, B57600},
+                           {115200, B115200}, {230400, B230400}, {460800, B460800}, {500000, B500000},
+                           {576000, B576000}, {921600, B921600}, {1000000, B1000000}};
+
 speed_t Speed(std::int32_t baud) {
-  struct Rate {
-    std::int32_t baud;
-    speed_t speed;
-  };
-  static const Rate rates[] = {{50, B50},       {75, B75},       {110, B110},     {134, B134},
-                               {150, B150},     {200, B200},     {300, B300},     {600, B600},
-                               {1200, B1200},   {1800, B1800},   {2400, B2400},   {4800, B4800},
-                               {9600, B9600},   {19200, B19200}, {38400, B38400}, {57600, B57600},
-                               {115200, B115200}};
-  // The nearest standard rate: what a divisor of 115200 comes closest to.
-  const Rate* best = &rates[0];
-  for (const Rate& r : rates) {
+  // The nearest standard rate (for programs that drive a line of their own).
+  const Rate* best = &kRates[0];
+  for (const Rate& r : kRates) {
     if (std::abs(r.baud - baud) < std::abs(best->baud - baud)) best = &r;
   }
   return best->speed;
@@ -231,6 +280,24 @@ void SetDevice(int port, std::string path) {
 
 std::string Device(int port) { return (port < 1 || port > kPorts) ? std::string() : Ports()[port].device; }
 
+PortError LastError(int port) { return (port < 1 || port > kPorts) ? PortError{} : Ports()[port].error; }
+
+void SetLatency(int port, int ms) {
+  if (port < 1 || port > kPorts) return;
+  Ports()[port].latencyMs = std::clamp(ms, 0, 1000);
+}
+
+int Latency(int port) { return (port < 1 || port > kPorts) ? 0 : Ports()[port].latencyMs; }
+
+std::int64_t LineTimeMs(int port, std::size_t bytes) {
+  if (port < 1 || port > kPorts) return 0;
+  return ByteTimeMs(Ports()[port], bytes);
+}
+
+bool IsSettableBaud(std::int32_t baud) {
+  return std::any_of(std::begin(kRates), std::end(kRates), [baud](const Rate& r) { return r.baud == baud; });
+}
+
 bool OpenPort(int port, std::uint16_t receiveSize, std::uint16_t transmitSize) {
   if (port < 1 || port > kPorts) return false;
   Port& p = Ports()[port];
@@ -243,15 +310,22 @@ bool OpenPort(int port, std::uint16_t receiveSize, std::uint16_t transmitSize) {
   if (!OpenDevice(p)) {
     p.receive.reset();
     p.transmit.reset();
+    p.lock.reset();
     return false;
   }
   p.open = true;
   return true;
 }
 
-void SetLine(int port, std::int32_t baud, int dataBits, char parity, int stopBits) {
+bool SetLine(int port, std::int32_t baud, int dataBits, char parity, int stopBits) {
   Port* p = Find(port);
-  if (p == nullptr) return;
+  if (p == nullptr) return false;
+  // A rate the device cannot run is refused: rounded, the TNC would hear
+  // nothing but noise.
+  if (!IsSettableBaud(baud)) {
+    p->error = {PortError::kBadBaud, 0, static_cast<long>(baud)};
+    return false;
+  }
   const LineSetting s = ComputeLine(baud, dataBits, parity, stopBits);
   termios t{};
   if (p->fd >= 0) tcgetattr(p->fd, &t);
@@ -269,14 +343,26 @@ void SetLine(int port, std::int32_t baud, int dataBits, char parity, int stopBit
     default: break;
   }
   t.c_iflag &= ~(IXON | IXOFF | IXANY);
-  p->baud = static_cast<std::int32_t>(115200 / s.divisor);
-  cfsetispeed(&t, Speed(p->baud));
-  cfsetospeed(&t, Speed(p->baud));
+  cfsetispeed(&t, Speed(baud));
+  cfsetospeed(&t, Speed(baud));
+  if (p->fd >= 0) {
+    termios check{};
+    if (tcsetattr(p->fd, TCSANOW, &t) != 0 || tcgetattr(p->fd, &check) != 0) {
+      p->error = {PortError::kSystem, errno, 0};
+      return false;
+    }
+    if (cfgetospeed(&check) != Speed(baud)) {
+      p->error = {PortError::kBadBaud, 0, static_cast<long>(baud)};
+      return false;
+    }
+  }
+  p->baud = baud;
   p->bitsPerByte = 1 + (bits + 5) + ((t.c_cflag & PARENB) != 0 ? 1 : 0) + ((t.c_cflag & CSTOPB) != 0 ? 2 : 1);
   p->line = t;
   p->lineSet = true;
   ApplyLine(*p);
   ClearBuffers(port, 'B');
+  return true;
 }
 
 void ClearBuffers(int port, char which) {
@@ -291,6 +377,8 @@ void ClearBuffers(int port, char which) {
   if (w == 'O' || w == 'B') {
     p->transmit->Clear(p->status);
     p->status = static_cast<std::uint8_t>(p->status & ~kTransmitDropped);
+    if (p->fd >= 0) tcflush(p->fd, TCOFLUSH);
+    p->deviceQueued = false;
   }
   UpdateEvents(*p);
 }
@@ -348,9 +436,16 @@ void PutByte(int port, std::uint8_t b) {
 void WriteByte(int port, std::uint8_t b) {
   Port* p = Find(port);
   if (p == nullptr) return;
+  const std::int64_t deadline = NowMs() + ByteTimeMs(*p, p->transmit->Size()) + p->latencyMs + 1000;
   while ((p->status & (kTransmitFull | kTransmitDropped)) != 0 && p->open) {
     Pump(*p);
     if ((p->status & (kTransmitFull | kTransmitDropped)) == 0) break;
+    if (NowMs() >= deadline) {
+      // The line takes nothing: a dead line must not hold the station.
+      p->transmit->Clear(p->status);
+      p->status = static_cast<std::uint8_t>(p->status & ~kTransmitDropped);
+      break;
+    }
     ThePoller().Wait(static_cast<int>(ByteTimeMs(*p, 1)) + 5);
   }
   // The bytes of a frame collect in the ring and leave together at the
@@ -376,6 +471,7 @@ void ClosePort(int port) {
     ioctl(p->fd, TIOCMBIC, &bits);
   }
   CloseDevice(*p);
+  p->lock.reset();
   p->open = false;
   p->lineSet = false;
   p->receive.reset();

@@ -78,9 +78,36 @@ bool MakeRawLine(int fd, std::int32_t baud);
 void SetDevice(int port, std::string path);
 std::string Device(int port);
 
+// Why the last open, look for a lost device or line setting of a port
+// failed (also of a port that could not be opened).
+struct PortError {
+  enum Kind { kNone, kSystem, kStaleLink, kLocked, kBadBaud };
+  Kind kind = kNone;
+  int error = 0;    // kSystem: the errno
+  long value = 0;   // kLocked: the process holding the lock; kBadBaud: the rate
+};
+PortError LastError(int port);
+
+// How long the device may hold received bytes before it hands them on (a
+// USB adapter's latency timer, 16 ms on FTDI by default); every wait for
+// an answer allows for it. Kept across open and close.
+void SetLatency(int port, int ms);
+int Latency(int port);
+// The time the line needs for `bytes` at the port's rate and framing.
+std::int64_t LineTimeMs(int port, std::size_t bytes);
+
+// The rates a host serial line can be set to.
+bool IsSettableBaud(std::int32_t baud);
+
+// A device is opened exclusively: its lock file is taken (see
+// serial_lock.h) and other programs are kept out (TIOCEXCL). A link to a
+// pseudo-terminal is followed only while the emulator that made it runs.
 bool OpenPort(int port, std::uint16_t receiveSize, std::uint16_t transmitSize);
-void SetLine(int port, std::int32_t baud, int dataBits, char parity, int stopBits);
-// 'I' receive, 'O' transmit, 'B' both (either case).
+// False (the line left as it was) when the device cannot be set to `baud`
+// or refuses the setting; LastError says which.
+bool SetLine(int port, std::int32_t baud, int dataBits, char parity, int stopBits);
+// 'I' receive, 'O' transmit, 'B' both (either case); also what the device
+// itself still holds in that direction.
 void ClearBuffers(int port, char which);
 // Returns when every buffered byte has been handed to the device and the
 // device has sent it (bounded by the line's byte time, so a dead line never
@@ -90,7 +117,9 @@ void WaitTransmitted(int port);
 std::uint8_t ReadByte(int port);
 // Waits (sleeping) while the transmit ring is full. The bytes leave for the
 // device at the next wait or status look of the port (WaitTransmitted,
-// WaitReceived, Sleep, PortStatus, ClosePort).
+// WaitReceived, Sleep, PortStatus, ClosePort). A line that takes nothing
+// for longer than the ring's line time and a second is taken for dead:
+// what waits in the ring is dropped, as on an unplugged line.
 void WriteByte(int port, std::uint8_t b);
 // Drops the byte with flag 0x20 when the transmit ring is full.
 void PutByte(int port, std::uint8_t b);

@@ -1,5 +1,7 @@
 #include "platform/text_file.h"
 
+#include <utility>
+
 namespace qx::platform {
 namespace {
 
@@ -17,6 +19,13 @@ int TextReader::OpenHost(const std::string& hostPath) {
   Close();
   error_ = file_.OpenHost(hostPath, dos::OpenMode::kRead);
   return error_;
+}
+
+void TextReader::OpenText(std::string bytes) {
+  Close();
+  buffer_ = std::move(bytes);
+  inMemory_ = true;
+  eof_ = true;
 }
 
 bool TextReader::Fill() {
@@ -45,7 +54,7 @@ bool TextReader::Eof() {
 
 bool TextReader::ReadLine(std::string* line, std::size_t maxLength, std::size_t scanLimit) {
   line->clear();
-  if (!file_.IsOpen()) {
+  if (!IsOpen()) {
     if (error_ == 0) error_ = dos::kFileNotOpen;
     return false;
   }
@@ -69,6 +78,7 @@ bool TextReader::ReadLine(std::string* line, std::size_t maxLength, std::size_t 
 
 void TextReader::Close() {
   file_.Close();
+  inMemory_ = false;
   buffer_.clear();
   pos_ = 0;
   eof_ = false;

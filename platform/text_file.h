@@ -16,6 +16,8 @@ class TextReader {
  public:
   int Open(const std::string& dosPath);
   int OpenHost(const std::string& hostPath);
+  // Reads lines from `bytes` instead of a file, by the same rules.
+  void OpenText(std::string bytes);
   // Reads the next line into `line`, at most `maxLength` bytes of it.
   // False at the end of the file (or after a read error, see Error()).
   // Past `scanLimit` bytes without a line end the line ends there (a file
@@ -24,11 +26,12 @@ class TextReader {
   bool Eof();
   int Error() const { return error_; }
   void Close();
-  bool IsOpen() const { return file_.IsOpen(); }
+  bool IsOpen() const { return file_.IsOpen() || inMemory_; }
 
  private:
   bool Fill();
   dos::File file_;
+  bool inMemory_ = false;
   std::string buffer_;
   std::size_t pos_ = 0;
   bool eof_ = false;
@@ -49,9 +52,10 @@ class TextWriter {
   // Flushes and closes; returns the first error met while writing.
   int Close();
   bool IsOpen() const { return file_.IsOpen(); }
+  // Writes what is buffered to the file; the first error met so far.
+  int Flush();
 
  private:
-  int Flush();
   dos::File file_;
   std::string buffer_;
   int error_ = 0;

@@ -82,6 +82,8 @@ void AcousticSignals::SignalEvent(int event) {
   tones_.Append(Sequence(event));
 }
 
+void AcousticSignals::Alarm() { tones_.Append(kAlarmTones); }
+
 void AcousticSignals::Tick() {
   if (sink_ != nullptr) tones_.Tick(*sink_);
   if (line_.Typing()) line_.Tick(tk::TheToolkit().Screen(), TheScreenColours()[ScreenColours::kMessageLine]);

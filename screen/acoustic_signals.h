@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "screen/message_line.h"
 #include "screen/tone_queue.h"
@@ -59,6 +60,11 @@ class AcousticSignals {
 
   // Queues the event's tone sequence when the event may sound now.
   void SignalEvent(int event);
+  // The alarm of a TNC that refuses data: the station waits for the
+  // operator until the TNC takes it, so it sounds whatever the event mask,
+  // the mode and the quiet window say: two falls from 2800 to 1600 Hz.
+  static constexpr std::string_view kAlarmTones = "\x9B\x02\x8F\x02\x9B\x02\x8F\x02\x80";
+  void Alarm();
   // Whether event `event` would sound at minute `minute` of the day.
   bool Sounds(int event, int minute) const;
 

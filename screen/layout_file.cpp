@@ -2,6 +2,7 @@
 
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/safe_save.h"
 
 namespace qx::screen {
 namespace {
@@ -88,17 +89,18 @@ LayoutRead ReadLayoutFile(const std::string& dosPath, StoredLayout* out) {
 }
 
 bool WriteLayoutFile(const std::string& dosPath, const StoredLayout& layout, bool keepBackup) {
-  if (keepBackup) {
-    // Either step is left out when its file is not there.
-    const std::string backup = LayoutBackupPath(dosPath);
-    dos::DeleteFile(backup);
-    dos::RenameFile(dosPath, backup);
-  }
-  dos::File f;
-  if (f.Create(dosPath) != dos::kOk) return false;
-  const std::string bytes = EncodeLayout(layout);
-  // A full disk must not pass for a saved layout.
-  return f.Write(bytes.data(), bytes.size()) == dos::kOk;
+  // The previous layout stays as the .bak; the new one takes its name in
+  // one step once it is whole on disk, so a crash leaves one or the other.
+  return platform::SafeSave(dosPath, EncodeLayout(layout), keepBackup ? LayoutBackupPath(dosPath) : std::string()) ==
+         dos::kOk;
+}
+
+std::string RecoverLayoutFile(const std::string& dosPath) {
+  const auto whole = [](std::string_view bytes) {
+    StoredLayout ignored;
+    return DecodeLayout(bytes, &ignored);
+  };
+  return platform::RecoverFile(dosPath, {platform::TemporaryPath(dosPath), LayoutBackupPath(dosPath)}, whole, whole);
 }
 
 std::string LayoutFilePath(const std::string& directory, std::string_view name) {

@@ -42,6 +42,11 @@ LayoutRead ReadLayoutFile(const std::string& dosPath, StoredLayout* out);
 // created or not all bytes were written.
 bool WriteLayoutFile(const std::string& dosPath, const StoredLayout& layout, bool keepBackup = true);
 
+// At start-up: a missing or damaged layout file (short, or not beginning
+// with its blank) comes back from its temporary or its backup when one is
+// whole. The copy used, or empty.
+std::string RecoverLayoutFile(const std::string& dosPath);
+
 // "<directory>\<NAME>.scr" and its backup "<directory>\<NAME>.bak".
 std::string LayoutFilePath(const std::string& directory, std::string_view name);
 std::string LayoutBackupPath(const std::string& layoutPath);

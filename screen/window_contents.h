@@ -13,6 +13,7 @@ class DisplayBuffer;
 
 namespace qx::tk {
 class FramedWindow;
+class ListView;
 }
 
 namespace qx::screen {
@@ -45,6 +46,10 @@ class WindowContents {
   virtual void Activate(channel::DisplayBuffer& /*buffer*/, tk::FramedWindow& /*window*/, bool /*focused*/) {}
   virtual void DrawFrame(channel::DisplayBuffer& /*buffer*/, tk::FramedWindow& /*window*/, bool /*focused*/) {}
   virtual void HandleKey(channel::DisplayBuffer& /*buffer*/, int /*code*/) {}
+  // The notepad places its own view (its cursor stays in sight) before the
+  // lines are drawn, and in the focused window puts the screen cursor on
+  // its cursor.
+  virtual void PlaceView(channel::DisplayBuffer& /*buffer*/, tk::ListView& /*view*/, bool /*focused*/) {}
   virtual void Clear(channel::DisplayBuffer& buffer);
 };
 

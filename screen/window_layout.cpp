@@ -386,6 +386,11 @@ bool WindowLayout::RemoveWindow() {
   return true;
 }
 
+void WindowLayout::RedrawShowing(const channel::DisplayBuffer& b) {
+  for (int i = 1; i <= values_.windowCount; ++i)
+    if (Slot(i).Buffer() == &b) Slot(i).Redraw();
+}
+
 void WindowLayout::Attach(int window, channel::DisplayBuffer* buffer) {
   if (window < 1 || window > kWindowSlots) return;
   WindowSlot& s = Slot(window);

@@ -85,6 +85,9 @@ class WindowLayout {
   void RedrawChannelBar();
   void RefreshWindow(int n);
   void RefreshIfNew(int n);
+  // Frame and lines again of every shown window that shows `b` (the
+  // notepad after a key).
+  void RedrawShowing(const channel::DisplayBuffer& b);
   void SetActivity(Activity a);
   void ShowCentreBar(std::string_view text, bool save = true);
   void HideCentreBar();

@@ -73,7 +73,11 @@ void WindowSlot::ScrollToEnd() {
 void WindowSlot::Refresh() {
   lines_.Bind(buffer_);
   const int count = view_.Count();
-  if (Code() != kNotepadCode) view_.SetTop(view_.Top() + (count - lastCount_));
+  if (Code() != kNotepadCode) {
+    view_.SetTop(view_.Top() + (count - lastCount_));
+  } else if (buffer_ != nullptr) {
+    contents_.PlaceView(*buffer_, view_, focused_);
+  }
   lastCount_ = count;
   view_.Draw();
 }

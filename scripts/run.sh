@@ -21,6 +21,13 @@ if [ -x build/core/qx ]; then
     (cd build/data/station && tar cf - COMMAND) | (cd "$drive/QX" && tar xf -)
     echo "installed the template mailbox in $drive/QX/COMMAND"
   fi
-  exec build/core/qx --drive "C=$drive" "$@"
+  if [ ! -d "$drive/QX/BIN" ] && [ -d build/data/station/BIN ]; then
+    # Likewise the programs callers may run.
+    (cd build/data/station && tar cf - BIN) | (cd "$drive/QX" && tar xf -)
+    echo "installed the template programs in $drive/QX/BIN"
+  fi
+  # The launcher runs the station and carries out the batch way of
+  # external programs (exit code 255).
+  exec build/core/qxrun --drive "C=$drive" "$@"
 fi
 echo "the station program is not built yet; the tools are in build/tools"

@@ -9,6 +9,7 @@
 #include "messages/text_numbers.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/safe_save.h"
 #include "platform/text_file.h"
 
 namespace qx {
@@ -30,27 +31,6 @@ bool BeginsWithKeyAnyCase(std::string_view line, std::string_view key) {
     if (cp437::UpCase(line[i]) != cp437::UpCase(key[i])) return false;
   }
   return true;
-}
-
-// "C:\QX\CONFIG.INI" -> "C:\QX\"
-std::string DirectoryPart(const std::string& dosPath) {
-  std::size_t cut = dosPath.find_last_of("\\/:");
-  return cut == std::string::npos ? std::string() : dosPath.substr(0, cut + 1);
-}
-
-// The path of an existing file spelt as the host spells its name, so a
-// replacement keeps the operator's letter case ("config.ini" stays so).
-std::string ExistingSpelling(const std::string& dosPath) {
-  dos::SearchRec rec;
-  std::string result = dosPath;
-  const std::string directory = DirectoryPart(dosPath);
-  // Only the file itself, never another one a wildcard in the name matches.
-  if (dos::FindFirst(dosPath, dos::kArchive | dos::kReadOnly | dos::kHidden | dos::kSystem, &rec) == dos::kOk &&
-      cp437::UpCase(rec.name) == cp437::UpCase(dosPath.substr(directory.size()))) {
-    result = directory + rec.name;
-  }
-  dos::FindClose(&rec);
-  return result;
 }
 
 }  // namespace
@@ -114,6 +94,17 @@ int KeyFile::TryOpenKeyFile(const std::string& dosPath) {
   platform::TextReader reader;
   int error = reader.Open(dosPath);
   if (error != dos::kOk) return error;
+  return Load(reader);
+}
+
+void KeyFile::ReadKeyText(std::string_view text) {
+  CloseKeyFile();
+  platform::TextReader reader;
+  reader.OpenText(std::string(text));
+  Load(reader);
+}
+
+int KeyFile::Load(platform::TextReader& reader) {
   std::string line;
   while (reader.ReadLine(&line, kMaxLine)) {
     lines_.push_back(line);
@@ -124,7 +115,7 @@ int KeyFile::TryOpenKeyFile(const std::string& dosPath) {
       Fatal(MessageText(text::kMsgTooManyKeyLines));
     }
   }
-  error = reader.Error();
+  const int error = reader.Error();
   reader.Close();
   if (error != dos::kOk) CloseKeyFile();
   return error;
@@ -188,46 +179,19 @@ void KeyFile::SetNumber(std::string_view key, std::int32_t value) { SetText(key,
 
 void KeyFile::SetFlag(std::string_view key, int flag) { SetText(key, flag ? "1" : "0"); }
 
-int KeyFile::WriteKeyFile(const std::string& dosPath) {
-  // The new text goes to a file beside the old one, which is replaced only
-  // once every line is on disk: a full disk or a crash midway leaves the old
-  // settings intact.
-  std::string target = dosPath;
-  if (dos::FileExists(dosPath)) {
-    std::uint8_t attributes = 0;
-    if (dos::GetAttributes(dosPath, &attributes) == dos::kOk && (attributes & dos::kReadOnly)) return 0;
-    target = ExistingSpelling(dosPath);
-  }
-  const std::string temporary = target + ".$$$";
-  platform::TextWriter writer;
-  if (writer.Create(temporary) != dos::kOk) return 0;
-  int error = dos::kOk;
+std::string KeyFile::KeyText() const {
+  std::string text;
   for (const std::string& line : lines_) {
-    error = writer.WriteLine(line);
-    if (error != dos::kOk) break;
+    text += line;
+    text += "\r\n";
   }
-  int closeError = writer.Close();
-  if (error == dos::kOk) error = closeError;
-  if (error != dos::kOk) {
-    dos::DeleteFile(temporary);
-    return 0;
-  }
-  if (dos::RenameFile(temporary, target) == dos::kOk) return 1;
-  // A rename that will not replace an existing file: move the old file
-  // aside first and put it back when the new one cannot take its place.
-  if (dos::FileExists(target)) {
-    const std::string aside = target + ".$$B";
-    dos::DeleteFile(aside);
-    if (dos::RenameFile(target, aside) == dos::kOk) {
-      if (dos::RenameFile(temporary, target) == dos::kOk) {
-        dos::DeleteFile(aside);
-        return 1;
-      }
-      dos::RenameFile(aside, target);
-    }
-  }
-  dos::DeleteFile(temporary);
-  return 0;
+  return text;
+}
+
+int KeyFile::WriteKeyFile(const std::string& dosPath, const std::string& backupPath) {
+  // The old file is replaced in one step once every line is on disk: a full
+  // disk or a crash midway leaves the old settings intact.
+  return platform::SafeSave(dosPath, KeyText(), backupPath) == dos::kOk ? 1 : 0;
 }
 
 void KeyFile::CloseKeyFile() {

@@ -12,6 +12,10 @@
 
 namespace qx {
 
+namespace platform {
+class TextReader;
+}
+
 class KeyFile {
  public:
   static constexpr int kMaxIndex = 255;
@@ -33,10 +37,15 @@ class KeyFile {
   void SetText(std::string_view key, std::string_view text);
   void SetNumber(std::string_view key, std::int32_t value);
   void SetFlag(std::string_view key, int flag);
-  // Writes every line with CR LF. The old file is replaced only once the new
-  // one is complete, keeping its name's letter case; 0 when the file cannot
-  // be written (or is read-only), the old one then left as it was.
-  int WriteKeyFile(const std::string& dosPath);
+  // The copy from text in memory, read as OpenKeyFile reads a file.
+  void ReadKeyText(std::string_view text);
+  // Every line with CR LF, as WriteKeyFile writes them.
+  std::string KeyText() const;
+  // Writes every line with CR LF. The old file is replaced in one step only
+  // once the new one is complete and synced, keeping its name's letter case;
+  // with `backupPath` the old one stays there. 0 when the file cannot be
+  // written (or is read-only), the old one then left as it was.
+  int WriteKeyFile(const std::string& dosPath, const std::string& backupPath = {});
   void CloseKeyFile();
 
   // While set, a get of a missing key and a 256th key line at open are
@@ -47,6 +56,8 @@ class KeyFile {
   const std::vector<std::string>& Lines() const { return lines_; }
 
  private:
+  int Load(platform::TextReader& reader);
+
   std::vector<std::string> lines_;
   std::vector<int> keyIndex_;
   struct KeyHash {

@@ -10,7 +10,7 @@
 
 namespace qx {
 
-// Serial line N (comN_addr, comN_par, comN_dev).
+// Serial line N (comN_addr, comN_par, comN_dev, comN_latency).
 struct SerialLineConfig {
   static constexpr std::size_t kParametersWidth = 15;
 
@@ -18,6 +18,11 @@ struct SerialLineConfig {
   std::uint8_t irq = 0;
   std::string parameters;     // data bits, parity, stop bits, baud rate
   std::string device;         // the host serial device behind COM N
+  // comN_latency: how long the device may hold received bytes (a USB
+  // adapter's latency timer); every wait for the TNC allows for it.
+  static constexpr int kDefaultLatencyMs = 20;
+  static constexpr int kMaxLatencyMs = 1000;
+  int latencyMs = kDefaultLatencyMs;
 
   // The defaults of COM n (1..4): 0x3F8/4, 0x2F8/3, 0x3E8/4, 0x2E8/3,
   // "/dev/ttyS<n-1>".

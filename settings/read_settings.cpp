@@ -6,6 +6,7 @@
 #include "messages/text_numbers.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/safe_save.h"
 #include "settings/settings_file.h"
 #include "settings/value_forms.h"
 
@@ -87,6 +88,17 @@ void ReadSerialDevices(Reader& r, std::string_view) {
   for (int n = 1; n <= StationConfig::kSerialLines; ++n) {
     std::string device = r.file.GetText("com" + std::to_string(n) + "_dev");
     if (!device.empty()) r.config.serialLines[static_cast<std::size_t>(n - 1)].device = device;
+  }
+}
+
+// Optional; a value that is no number from 0 to 1000 keeps the default.
+void ReadSerialLatencies(Reader& r, std::string_view) {
+  StrictOff optional(r.file);
+  for (int n = 1; n <= StationConfig::kSerialLines; ++n) {
+    std::int32_t ms = 0;
+    if (TryParseNumber(r.file.GetText("com" + std::to_string(n) + "_latency"), &ms) && ms >= 0 &&
+        ms <= SerialLineConfig::kMaxLatencyMs)
+      r.config.serialLines[static_cast<std::size_t>(n - 1)].latencyMs = ms;
   }
 }
 
@@ -238,6 +250,7 @@ constexpr ReadRule kReadRules[] = {
     {"comN_addr", ReadSerialAddresses},
     {"comN_par", ReadSerialParameters},
     {"comN_dev", ReadSerialDevices},
+    {"comN_latency", ReadSerialLatencies},
     {"tncN", ReadPorts},
     {"chanN", ReadChannels},
     {"SizeSpy", ReadSizeSpy},
@@ -268,9 +281,46 @@ void ReadSettings(StationSettings& settings, StationConfig& config, SettingsBuil
   // in between, say so rather than name the first key as missing.
   if (!dos::FileExists(path)) Fatal("Error loading config file:" + settings.configName);
   file.OpenKeyFile(path);
+  ReadSettingsKeys(settings, config, builder, file);
+}
+
+void ReadSettingsKeys(StationSettings& settings, StationConfig& config, SettingsBuilder* builder, KeyFile& file) {
   Reader reader{file, settings, config, builder};
   for (const ReadRule& rule : kReadRules) rule.read(reader, rule.key);
   file.CloseKeyFile();
+}
+
+bool SettingsFileUsable(std::string_view bytes) {
+  // What a crash leaves of a file that was being written: nothing, or
+  // blocks of zeros. Anything else is the operator's, with its own errors.
+  return !bytes.empty() && bytes.find('\0') == std::string_view::npos;
+}
+
+bool SettingsCopyWhole(std::string_view bytes) {
+  if (!SettingsFileUsable(bytes) || bytes.size() < 2 || bytes.substr(bytes.size() - 2) != "\r\n") return false;
+  KeyFile copy;
+  copy.ReadKeyText(bytes);
+  // Every plain key of the read order, and the first port, channel and
+  // port buffer; the serial lines' keys are left to the start-up's own
+  // check, some of them being optional.
+  for (const ReadRule& rule : kReadRules) {
+    const std::string_view key = rule.key;
+    std::string wanted(key);
+    if (key == "tncN" || key == "monitorN") {
+      wanted = NumberedKey(key.substr(0, key.size() - 1), 1);
+    } else if (key == "chanN") {
+      wanted = ChannelKey(1);
+    } else if (key.rfind("comN_", 0) == 0) {
+      continue;
+    }
+    if (copy.FindKey(wanted) < 0) return false;
+  }
+  return true;
+}
+
+std::string RecoverSettings(const std::string& settingsPath) {
+  return platform::RecoverFile(settingsPath, {platform::TemporaryPath(settingsPath), platform::BackupPath(settingsPath)},
+                               SettingsFileUsable, SettingsCopyWhole);
 }
 
 }  // namespace qx

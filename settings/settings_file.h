@@ -1,6 +1,9 @@
 // Reading and writing the station's settings file.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "settings/key_file.h"
 #include "settings/link_config.h"
 #include "settings/station_config.h"
@@ -28,9 +31,26 @@ class SettingsBuilder {
 void ReadSettings(StationSettings& settings, StationConfig& config, SettingsBuilder* builder = nullptr,
                   KeyFile& file = TheKeyFile());
 
+// The same on a key file already open, its text from a file or from memory;
+// closes it.
+void ReadSettingsKeys(StationSettings& settings, StationConfig& config, SettingsBuilder* builder, KeyFile& file);
+
+// A settings file a crash did not destroy (not empty, no zero bytes): one
+// with a missing key is the operator's and gets its usual fatal error.
+bool SettingsFileUsable(std::string_view bytes);
+// A copy good enough to take its place: whole to its last line end and
+// holding every key the start-up needs.
+bool SettingsCopyWhole(std::string_view bytes);
+// At start-up: a missing or destroyed settings file comes back from its
+// temporary or its backup (CONFIG.BAK) when one is whole. The copy used,
+// or empty.
+std::string RecoverSettings(const std::string& settingsPath);
+
 // Rewrites the savable keys in the settings file; every other line stays as
 // it is. 1 on success, 0 when the file cannot be read or written (it is then
 // left as it was).
 int WriteSettings(const StationSettings& settings, const StationConfig& config, KeyFile& file = TheKeyFile());
+// The same keys set in a key file already open; nothing is written.
+void WriteSettingsKeys(const StationSettings& settings, const StationConfig& config, KeyFile& file);
 
 }  // namespace qx

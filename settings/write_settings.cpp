@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/safe_save.h"
 #include "settings/settings_file.h"
 #include "settings/value_forms.h"
 
@@ -50,6 +51,16 @@ void WritePorts(Writer& w) {
   }
 }
 
+// The latency of every serial line whose key the file has (a file without
+// it stays as it was, byte for byte).
+void WriteSerialLatencies(Writer& w) {
+  for (int n = 1; n <= StationConfig::kSerialLines; ++n) {
+    const std::string key = "com" + std::to_string(n) + "_latency";
+    if (w.file.GetText(key).empty()) continue;
+    w.file.SetNumber(key, w.config.serialLines[static_cast<std::size_t>(n - 1)].latencyMs);
+  }
+}
+
 void WriteMonitors(Writer& w) {
   for (const MonitorConfig& m : w.config.monitors) {
     w.SetWords(NumberedKey("monitor", m.number),
@@ -75,6 +86,7 @@ constexpr void (*kWriteSteps[])(Writer&) = {
     WriteChannels,
     [](Writer& w) { w.file.SetNumber("updateinterval", w.settings.updateinterval); },
     WritePorts,
+    WriteSerialLatencies,
     WriteMonitors,
     [](Writer& w) { w.file.SetNumber("MonRepeat", w.settings.MonRepeat); },
     [](Writer& w) { w.file.SetFlag("MonShowTX", w.settings.MonShowTX); },
@@ -82,10 +94,27 @@ constexpr void (*kWriteSteps[])(Writer&) = {
     [](Writer& w) { w.file.SetNumber("sysop_timeleave", w.settings.sysop_timeleave); },
     [](Writer& w) { w.file.SetNumber("screensaver", w.settings.screensaver); },
     [](Writer& w) { w.file.SetNumber("SpyTimeout", w.settings.SpyTimeout); },
+    // The AutoSpy dialog changes the list; a line that still reads as the
+    // same list keeps its own words.
+    [](Writer& w) {
+      std::vector<std::string> inFile;
+      const std::vector<std::string> words = SplitWords(w.file.GetText("AutoSpy"));
+      for (std::size_t i = 0; i < words.size() && i < StationConfig::kAutoSpyCalls; ++i)
+        if (std::string call = AutoSpyCall(words[i]); !call.empty()) inFile.push_back(call);
+      if (inFile == w.config.AutoSpy) return;
+      std::string calls;
+      for (const std::string& c : w.config.AutoSpy) calls += (calls.empty() ? "" : " ") + c;
+      w.file.SetText("AutoSpy", calls);
+    },
     [](Writer& w) { w.file.SetFlag("DoIntro", w.settings.DoIntro); },
 };
 
 }  // namespace
+
+void WriteSettingsKeys(const StationSettings& settings, const StationConfig& config, KeyFile& file) {
+  Writer writer{file, settings, config};
+  for (auto step : kWriteSteps) step(writer);
+}
 
 int WriteSettings(const StationSettings& settings, const StationConfig& config, KeyFile& file) {
   const std::string path = settings.SettingsPath();
@@ -95,9 +124,10 @@ int WriteSettings(const StationSettings& settings, const StationConfig& config, 
   // At shutdown a file that cannot be read is reported, not fatal: writing
   // the keys into an empty copy would throw away the operator's other lines.
   if (file.TryOpenKeyFile(path) == dos::kOk) {
-    Writer writer{file, settings, config};
-    for (auto step : kWriteSteps) step(writer);
-    written = file.WriteKeyFile(path);
+    WriteSettingsKeys(settings, config, file);
+    // The file before this save stays as CONFIG.BAK, from which a start
+    // after a damaged CONFIG.INI recovers.
+    written = file.WriteKeyFile(path, platform::BackupPath(path));
   }
   file.CloseKeyFile();
   file.SetStrict(wasStrict);

@@ -12,13 +12,14 @@ std::string& Error() {
   return error;
 }
 
-std::unique_ptr<TfpcxDriver> MakeDriver(const PortConfig& port) {
+std::unique_ptr<TfpcxDriver> MakeDriver(const PortConfig& port, std::string* why) {
   emulator::RadioContext context;
   context.stationDirectory = Directory();
   std::string error;
   auto driver = emulator::TfpcxDriver::Create(port.emulator, context, &error);
   if (driver == nullptr) {
     Error() = error;
+    if (why != nullptr) *why = "emu" + std::to_string(port.number) + ": " + error;
     return nullptr;
   }
   return std::make_unique<EmulatorDriver>(std::move(driver));

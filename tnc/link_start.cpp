@@ -37,9 +37,12 @@ std::string Padded(std::string text, std::size_t width) {
 }  // namespace
 
 bool Synchronise(PortRecord& port) {
+  port.failure.clear();
   for (int attempt = 1;; ++attempt) {
     if (attempt > kAttempts) {
       Progress("Error   ");
+      if (port.kind == kKindCom) port.failure = PortErrorText(platform::serial::LastError(port.address));
+      if (port.failure.empty()) port.failure = MessageText(text::kMsgNoAnswer);
       return false;
     }
     Progress("Clearing");
@@ -62,15 +65,19 @@ bool Synchronise(PortRecord& port) {
         }
         if (KeyWaiting()) {
           const std::optional<int> key = TakeKey();
-          if (key && *key == kKeyEsc) {
+          // Esc gives up; so do the keys and signals that end the program.
+          if (key && (*key == kKeyEsc || *key == kKeyAltX)) {
             Progress("Gestopt ");
+            port.failure = MessageText(text::kMsgSyncStopped);
             return false;
           }
           nextAttempt = true;
           break;
         }
         Progress("Sync:" + std::to_string(j) + "  ");
-        if (j > kSyncTests) {
+        // A TNC that echoes the test byte is in terminal mode: the next
+        // attempt switches it to host mode.
+        if (j > kSyncTests || port.TerminalEchoSeen()) {
           nextAttempt = true;
           break;
         }
@@ -84,7 +91,12 @@ bool SynchronisePorts(PortTable& ports) {
     PortRecord& port = *ports.Port(n);
     WriteProgress(std::to_string(n) + ":");
     if (port.kind == kKindNone || !Synchronise(port)) {
-      LinkFatal(MessageText(text::kMsgSyncFailed));
+      // Which port, on which device, and why.
+      std::string why = port.failure;
+      if (why.empty()) why = MessageText(text::kMsgNoAnswer);
+      const std::string device = port.device.empty() ? std::string(KindName(port.kind)) : port.device;
+      LinkFatal(MessageText(text::kMsgSyncFailed) +
+                Fill(MessageText(text::kMsgPortFailure), std::to_string(n) + "|" + device + "|" + why));
       return false;
     }
     port.resyncEnabled = true;

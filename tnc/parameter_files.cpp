@@ -6,6 +6,7 @@
 #include "messages/text_numbers.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/safe_save.h"
 #include "platform/text_file.h"
 #include "tnc/host_mode.h"
 
@@ -22,11 +23,16 @@ bool ReadLines(const std::string& path, std::vector<std::string>* lines) {
   return in.Error() == 0;
 }
 
+// The file is replaced in one step once it is whole, keeping the spelling
+// of its name ("TNC.PAR" stays upper case): a failure or a crash midway
+// leaves the old one.
 bool WriteLines(const std::string& path, const std::vector<std::string>& lines) {
-  platform::TextWriter out;
-  if (out.Create(path) != 0) return false;
-  for (const std::string& l : lines) out.WriteLine(l);
-  return out.Close() == 0;
+  platform::SafeWriter out;
+  if (out.Begin(path) != 0) return false;
+  for (const std::string& l : lines) {
+    if (out.WriteLine(l) != 0) return false;
+  }
+  return out.Commit() == 0;
 }
 
 }  // namespace
@@ -63,7 +69,6 @@ bool ParameterFileSend(std::string_view directory, std::string_view name, std::u
 bool ParameterFileReadBack(std::string_view directory, std::string_view name, std::uint8_t tncChannel,
                            PortRecord& port) {
   const std::string path = ParameterFilePath(directory, name, "par");
-  const std::string temp = ParameterFilePath(directory, name, "tmp");
   std::vector<std::string> lines;
   if (path.empty() || !ReadLines(path, &lines) || lines.empty()) return false;
   for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -74,30 +79,7 @@ bool ParameterFileReadBack(std::string_view directory, std::string_view name, st
     const std::string command = line.substr(0, eq);
     line = cp437::Cut(command + "=" + Command(port, tncChannel, command).text, 255);
   }
-  if (!WriteLines(temp, lines)) {
-    dos::DeleteFile(temp);
-    return false;
-  }
-  // The file keeps the spelling it had ("TNC.PAR" stays upper case).
-  std::string target = path;
-  dos::SearchRec rec;
-  if (dos::FindFirst(path, 0, &rec) == 0) target = std::string(directory) + "\\" + rec.name;
-  dos::FindClose(&rec);
-  // The old file goes aside first and comes back if the new one cannot
-  // take its name: it is never lost.
-  const std::string aside = ParameterFilePath(directory, name, "old");
-  dos::DeleteFile(aside);
-  if (dos::RenameFile(target, aside) != 0) {
-    dos::DeleteFile(temp);
-    return false;
-  }
-  if (dos::RenameFile(temp, target) != 0) {
-    dos::RenameFile(aside, target);
-    dos::DeleteFile(temp);
-    return false;
-  }
-  dos::DeleteFile(aside);
-  return true;
+  return WriteLines(path, lines);
 }
 
 std::vector<std::string> ParameterQueries() {

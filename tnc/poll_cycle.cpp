@@ -40,9 +40,21 @@ bool PollScheduler::CycleDue(std::uint32_t nowTicks, std::uint32_t updateInterva
 }
 
 void PollScheduler::PollCycle(std::uint32_t nowTicks) {
-  if (KeyWaiting() || PendingData() != kNoPending) return;
+  if (KeyWaiting()) return;
   ranOnce_ = true;
   lastCycleTicks_ = nowTicks;
+  // The cycle runs even while an object streams: were it to wait for the
+  // re-polls to run dry, one busy channel would starve the monitor and the
+  // other channels. The streaming object keeps its re-poll unless an
+  // object of the cycle returned data, which then takes the marker; the
+  // streaming one gets it back at its own turn.
+  const std::uint8_t streaming = PendingData();
+  PendingData() = kNoPending;
+  RunCycle();
+  if (PendingData() == kNoPending) PendingData() = streaming;
+}
+
+void PollScheduler::RunCycle() {
   for (Pollable* p : portBuffers_) {
     if (KeyWaiting()) continue;
     if (p != nullptr) p->Poll();

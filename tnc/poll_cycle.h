@@ -1,7 +1,7 @@
 // The poll cycle: only the station asks, and the TNC answers. An object
 // whose last poll returned something is asked again at the next idle call
-// (the re-poll); otherwise one cycle per update interval polls every port
-// buffer and the next channel in turn.
+// (the re-poll); besides, one cycle per update interval polls every port
+// buffer and the next channel in turn, however busy the re-poll is.
 #pragma once
 
 #include <cstdint>
@@ -37,13 +37,16 @@ class PollScheduler {
   // Whether a cycle may run now: every idle call until the first cycle is
   // complete, then at most once per `updateInterval` ticks.
   bool CycleDue(std::uint32_t nowTicks, std::uint32_t updateInterval) const;
-  // One cycle (nothing while a key waits or a re-poll is pending).
+  // One cycle (nothing while a key waits); a pending re-poll does not hold
+  // it back.
   void PollCycle(std::uint32_t nowTicks);
 
   bool FirstCycleDone() const { return firstCycleDone_; }
   int ChannelIndex() const { return channelIndex_; }
 
  private:
+  void RunCycle();
+
   std::vector<Pollable*> portBuffers_;
   std::vector<Pollable*> channels_;
   std::function<void(int)> afterChannelPoll_;

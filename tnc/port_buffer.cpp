@@ -87,19 +87,26 @@ void PortBuffer::Poll() {
       lastDestination = h.destination;
       if (code == kAnswerMonitorHeader) monitor.TimedTexts(lastSource, lastDestination, std::nullopt);
       monitor.HeardUpdate(port, lastSource);
-      monitor.SpyFrame(lastSource, lastDestination, h.control, code == kAnswerMonitorHeaderInfo);
+      monitor.SpyFrame(port, lastSource, lastDestination, h.control, code == kAnswerMonitorHeaderInfo);
     } else if (code == kAnswerMonitorInfo) {
+      // The information of a frame ends its line, with a carriage return
+      // or without: the log and the spy get it now, not when the next
+      // header comes (by then the spy has moved on).
+      auto deliver = [this](const std::string& text, std::uint8_t kind) {
+        Receive(text, kind, 1);
+        if (text.empty() || text.back() != '\r') Receive("\r", kind, 1);
+      };
       const std::string raw(buffer.View());
-      if (showRaw) Receive(raw, channel::kMonitorInfo, 1);
+      if (showRaw) deliver(raw, channel::kMonitorInfo);
       DataBuffer decoded = buffer;
       std::string content = raw;
       if (decode && services.Decompress(decoded) && decoded.count > 0) {
         const long saving = 100 - std::lround(100.0 * buffer.count / decoded.count);
         Receive(" COMP:" + std::to_string(saving) + "%\r", channel::kMonitorHeader, 1);
         content.assign(decoded.View());
-        Receive(content, channel::kMonitorDecoded, 1);
+        deliver(content, channel::kMonitorDecoded);
       } else if (!showRaw) {
-        Receive(raw, channel::kMonitorInfo, 1);
+        deliver(raw, channel::kMonitorInfo);
       }
       // The identification responder has no built-in calls here: it is off.
       if (!lastSource.empty()) {
@@ -130,6 +137,9 @@ void PortBuffer::WriteOut(const std::string& line, std::uint8_t kind) {
   if (logOpen) {
     if (kind == channel::kMonitorHeader) logFile.Write("\r\n");
     logFile.WriteOneLine(std::string_view(line).substr(1));
+    // Each line reaches the file at once: the log can be followed while
+    // it is written, and a crash loses nothing of it.
+    logFile.Flush();
   }
   MonitorServices& monitor = TheMonitorServices();
   if (monitor.SpyCurrent() && (kind == channel::kMonitorInfo || kind == channel::kMonitorDecoded)) {

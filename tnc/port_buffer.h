@@ -21,10 +21,10 @@ class MonitorServices {
   virtual void HeardUpdate(int /*port*/, std::string_view /*call*/) {}
   // Every new header clears the spy slot the information went to.
   virtual void ClearCurrentSpy() {}
-  // A header: the spy slots are matched, and for a header with an
-  // information part the matching slot becomes the current one.
-  virtual void SpyFrame(std::string_view /*source*/, std::string_view /*destination*/, std::string_view /*control*/,
-                        bool /*withInfo*/) {}
+  // A header heard on `port`: the spy slots are matched, and for a header
+  // with an information part the matching slot becomes the current one.
+  virtual void SpyFrame(int /*port*/, std::string_view /*source*/, std::string_view /*destination*/,
+                        std::string_view /*control*/, bool /*withInfo*/) {}
   // A line of information while a spy slot is current.
   virtual void SpyInfo(std::string_view /*line*/) {}
   virtual bool SpyCurrent() const { return false; }

@@ -1,6 +1,7 @@
 #include "tnc/port_record.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "messages/message_catalog.h"
@@ -20,6 +21,14 @@ namespace serial = platform::serial;
 constexpr int kAnswerTimeoutMs = 1000;
 constexpr int kRingSize = 300;
 constexpr int kTestByteMs = 500;
+// The windows of the synchronisation test on a line with no delay.
+constexpr int kSyncWindowMs = 20;
+constexpr int kConfirmWindowMs = 10;
+constexpr int kCheckByteMs = 20;
+// Drain: what counts as silence, and how long a TNC that never stops
+// sending may hold it.
+constexpr int kSilenceMs = 40;
+constexpr int kLongestDrainMs = 2000;
 
 std::int64_t NowMs() { return platform::TheClock().MonotonicMs(); }
 
@@ -40,6 +49,17 @@ void CommonPart(PortRecord& p) {
 
 }  // namespace
 
+std::string PortErrorText(const platform::serial::PortError& e) {
+  switch (e.kind) {
+    case serial::PortError::kSystem: return std::strerror(e.error);
+    case serial::PortError::kStaleLink: return MessageText(text::kMsgStaleLink);
+    case serial::PortError::kLocked: return Fill(MessageText(text::kMsgDeviceLocked), std::to_string(e.value));
+    case serial::PortError::kBadBaud: return Fill(MessageText(text::kMsgBadBaud), std::to_string(e.value));
+    case serial::PortError::kNone: break;
+  }
+  return {};
+}
+
 std::string_view KindName(std::uint8_t kind) {
   switch (kind) {
     case kKindCom: return "COM";
@@ -52,14 +72,24 @@ void PortRecord::SendBytes(std::string_view bytes) {
   for (char c : bytes) SendByte(static_cast<std::uint8_t>(c));
 }
 
+void PortRecord::FramingLost() {
+  if (!resyncEnabled || receiveFailed || abandoned) return;
+  receiveFailed = true;
+  Resynchronise();
+}
+
 void PortRecord::Resynchronise() {
   const std::string text = Fill(MessageText(text::kMsgSynchronising), name);
   ShowCentreBar(text);
+  askedChannel = -1;
   for (;;) {
     int k = 0;
     while (k < 255 && !SyncTest()) {
       ShowCentreBar(text + std::to_string(k));
       ++k;
+      // A TNC in terminal mode (it lost its power, or was reset) echoes
+      // the test byte; testing it 255 times would only waste a minute.
+      if (echoSeen_) k = 255;
       if (!LooksAtKeys()) continue;
       if (const std::optional<int> key = TakeKey()) {
         if (*key == kKeyEnter) k = 255;
@@ -96,6 +126,8 @@ void PortRecord::Resynchronise() {
     }
     if (!match) continue;
     receiveFailed = true;
+    setUpNeeded = true;
+    askedChannel = -1;
     HideCentreBar();
     return;
   }
@@ -109,6 +141,10 @@ void ComPort::SendByte(std::uint8_t b) {
   receiveFailed = false;
 }
 
+int ComPort::WindowMs(int base, std::size_t sent, std::size_t expected) const {
+  return base + static_cast<int>(serial::LineTimeMs(address, sent + expected)) + serial::Latency(address);
+}
+
 std::uint8_t ComPort::ReceiveByte() {
   // The time-out counts from the end of the frame just sent.
   if (sent_) serial::WaitTransmitted(address);
@@ -116,7 +152,8 @@ std::uint8_t ComPort::ReceiveByte() {
   if (receiveFailed || abandoned) return 0;
   const std::size_t block = std::max<std::size_t>(1, expected_);
   if (expected_ > 0) --expected_;
-  if (serial::WaitReceived(address, kAnswerTimeoutMs, block)) return serial::ReadByte(address);
+  // The block's own line time is added by the wait.
+  if (serial::WaitReceived(address, kAnswerTimeoutMs + serial::Latency(address), block)) return serial::ReadByte(address);
   expected_ = 0;
   if (!resyncEnabled) return 0;
   receiveFailed = true;
@@ -125,31 +162,48 @@ std::uint8_t ComPort::ReceiveByte() {
 }
 
 bool ComPort::SyncTest() {
+  // Each window counts the line time of what was sent and of what is
+  // awaited, and the device's latency: a second byte may come in the
+  // adapter's next packet.
   auto next = [this](int ms, std::uint8_t want) {
     return serial::WaitReceived(address, ms) && serial::ReadByte(address) == want;
   };
+  echoSeen_ = false;
+  askedChannel = -1;
   Drain();
   SendByte(0x01);
-  if (!next(20, 0x01) || !next(20, 0x02)) return false;
+  if (!next(WindowMs(kSyncWindowMs, 1, 2), 0x01)) return false;
+  if (!serial::WaitReceived(address, WindowMs(kSyncWindowMs, 0, 1))) {
+    // The byte came back and nothing after it: an echo.
+    echoSeen_ = true;
+    return false;
+  }
+  if (serial::ReadByte(address) != 0x02) return false;
   Drain();
   SendBytes("\x01\x01\x01\x01\x01");
-  if (!next(10, 0x01) || !next(10, 0x02)) return false;
+  if (!next(WindowMs(kConfirmWindowMs, 5, 2), 0x01) || !next(WindowMs(kConfirmWindowMs, 0, 1), 0x02)) return false;
   Drain();
   return true;
 }
 
 void ComPort::Drain() {
+  // Silence is a window longer than the device may hold bytes. A TNC that
+  // never stops sending gives up the drain after a while, and so does a
+  // key or a stop signal, so that the operator can end the program.
+  const std::int64_t giveUp = NowMs() + kLongestDrainMs;
   for (;;) {
-    serial::Sleep(40);
+    serial::Sleep(kSilenceMs + serial::Latency(address));
     if ((serial::PortStatus(address) & serial::kReceiveEmpty) != 0) return;
     serial::ClearBuffers(address, 'B');
+    if (NowMs() >= giveUp || KeyWaiting()) return;
   }
 }
 
 void ComPort::Pause(int ms) { serial::Sleep(ms); }
 
 std::uint8_t ComPort::RawByte() {
-  serial::WaitReceived(address, 20);
+  // After "JHOST" (8 bytes) its answer of four.
+  serial::WaitReceived(address, WindowMs(kCheckByteMs, 8, 4));
   return serial::ReadByte(address);
 }
 
@@ -173,6 +227,7 @@ std::uint8_t TfpcxPort::ReceiveByte() {
 
 bool TfpcxPort::SyncTest() {
   if (driver_ == nullptr) return false;
+  askedChannel = -1;
   Drain();
   SendByte(0x01);
   const bool ok = driver_->Status() && driver_->Read() == 0x01 && driver_->Read() == 0x02;
@@ -194,11 +249,24 @@ std::unique_ptr<PortRecord> ConstructCom(int comNumber, const SerialLineConfig& 
   auto port = std::make_unique<ComPort>();
   port->address = comNumber;
   CommonPart(*port);
-  if (serial::IsOpen(comNumber)) return port;
+  if (serial::IsOpen(comNumber)) {
+    port->device = serial::Device(comNumber);
+    port->failure = Fill(MessageText(text::kMsgComInUse), std::to_string(comNumber));
+    return port;
+  }
   if (!line.device.empty()) serial::SetDevice(comNumber, line.device);
-  if (!serial::OpenPort(comNumber, kRingSize, kRingSize)) return port;
+  port->device = serial::Device(comNumber);
+  serial::SetLatency(comNumber, line.latencyMs);
+  if (!serial::OpenPort(comNumber, kRingSize, kRingSize)) {
+    port->failure = PortErrorText(serial::LastError(comNumber));
+    return port;
+  }
   const serial::LineParameters p = serial::ParseLineParameters(line.parameters);
-  serial::SetLine(comNumber, p.baud, p.dataBits, p.parity, p.stopBits);
+  if (!serial::SetLine(comNumber, p.baud, p.dataBits, p.parity, p.stopBits)) {
+    port->failure = PortErrorText(serial::LastError(comNumber));
+    serial::ClosePort(comNumber);
+    return port;
+  }
   serial::WriteByte(comNumber, 27);
   const std::int64_t deadline = NowMs() + kTestByteMs;
   while ((serial::PortStatus(comNumber) & serial::kTransmitEmpty) == 0 && NowMs() < deadline) serial::Sleep(10);
@@ -210,18 +278,21 @@ std::unique_ptr<PortRecord> ConstructCom(int comNumber, const SerialLineConfig& 
   return port;
 }
 
-std::unique_ptr<PortRecord> ConstructTfpcx(std::int32_t forcedInterrupt, std::unique_ptr<TfpcxDriver> driver) {
+std::unique_ptr<PortRecord> ConstructTfpcx(std::int32_t forcedInterrupt, std::unique_ptr<TfpcxDriver> driver,
+                                           const std::string& why) {
   const bool found = driver != nullptr;
   auto port = std::make_unique<TfpcxPort>(std::move(driver));
   CommonPart(*port);
+  port->device = std::string(KindName(kKindTfpcx));
   if (found) {
     port->kind = kKindTfpcx;
     port->address = forcedInterrupt;
   } else if (forcedInterrupt == 0) {
-    LinkFatal(MessageText(text::kMsgNoEmulatorDriver));
+    LinkFatal(MessageText(text::kMsgNoEmulatorDriver) + (why.empty() ? std::string() : ": " + why));
   } else {
     // Forced, but there is no driver to talk to: the start-up stops at 308.
     port->address = forcedInterrupt;
+    port->failure = why;
   }
   return port;
 }
@@ -233,7 +304,9 @@ std::unique_ptr<PortRecord> BuildPort(const PortConfig& config, const SerialLine
   if (config.type >= 1 && config.type <= 4 && line != nullptr) {
     port = ConstructCom(config.type, *line);
   } else {
-    port = ConstructTfpcx(config.forcedInterrupt, Factory() != nullptr ? Factory()(config) : nullptr);
+    std::string why;
+    std::unique_ptr<TfpcxDriver> driver = Factory() != nullptr ? Factory()(config, &why) : nullptr;
+    port = ConstructTfpcx(config.forcedInterrupt, std::move(driver), why);
   }
   port->number = config.number;
   port->name = cp437::Cut(config.name, PortRecord::kNameWidth);

@@ -11,11 +11,18 @@
 
 #include "settings/link_config.h"
 
+namespace qx::platform::serial {
+struct PortError;
+}
+
 namespace qx::tnc {
 
 enum PortKind : std::uint8_t { kKindNone = 0, kKindCom = 1, kKindTfpcx = 2 };
 // "NONE", "COM", "TFPCX".
 std::string_view KindName(std::uint8_t kind);
+// Why a serial line failed, for the operator: the system's reason or the
+// language file's text.
+std::string PortErrorText(const platform::serial::PortError& error);
 
 // The three functions of the resident TNC driver.
 class TfpcxDriver {
@@ -55,6 +62,25 @@ class PortRecord {
   // The operator ended the program during a resynchronisation: the link is
   // given up and every further byte reads as 0 at once.
   bool abandoned = false;
+  // The TNC channel of the frame whose answer is awaited (-1: none, after
+  // raw bytes). An answer for another channel means the framing is lost.
+  int askedChannel = -1;
+  // A resynchronisation found the TNC again: it may have lost its power
+  // and with it everything the start-up told it. Whoever set it up once
+  // does so again and clears the flag.
+  bool setUpNeeded = false;
+  // Why the start-up could not use the port: the device and the reason
+  // (empty while nothing went wrong).
+  std::string device;
+  std::string failure;
+
+  // The answer just read belongs to another channel than the one asked:
+  // the rest of it reads as zeros and, once the start-up synchronisation
+  // has succeeded, the port resynchronises.
+  void FramingLost();
+  // The last SyncTest had its test byte echoed: the TNC is in terminal mode
+  // and only ESC "JHOST1" brings it back, however often it is tested.
+  bool TerminalEchoSeen() const { return echoSeen_; }
 
   // Raw bytes outside any frame (ESC "JHOST1" CR), one by one.
   void SendBytes(std::string_view bytes);
@@ -71,6 +97,7 @@ class PortRecord {
   virtual bool LooksAtKeys() const { return true; }
   // Runs until the TNC answers "JHOST" or the operator ends the program.
   void Resynchronise();
+  bool echoSeen_ = false;
 };
 
 class ComPort : public PortRecord {
@@ -81,6 +108,10 @@ class ComPort : public PortRecord {
   void Drain() override;
   void Pause(int ms) override;
   void ExpectBytes(std::size_t n) override { expected_ = n; }
+
+  // Every wait allows for what the line needs: the line time of the bytes
+  // sent and expected, and the device's receive latency (comN_latency).
+  int WindowMs(int base, std::size_t sent, std::size_t expected) const;
 
  protected:
   std::uint8_t RawByte() override;
@@ -110,15 +141,18 @@ class TfpcxPort : public PortRecord {
 
 // A port on COM n with the line of its settings. Kind COM once the test
 // byte has left; NONE when the serial port is already in use or cannot be
-// opened; fatal 309 when the byte does not leave within 500 ms.
+// opened, or its line cannot be set (`failure` says why); fatal 309 when
+// the byte does not leave within 500 ms.
 std::unique_ptr<PortRecord> ConstructCom(int comNumber, const SerialLineConfig& line);
-// A port on the in-process driver; null driver: fatal 310 unless forced,
-// and then a port of kind NONE (nothing to talk to).
-std::unique_ptr<PortRecord> ConstructTfpcx(std::int32_t forcedInterrupt, std::unique_ptr<TfpcxDriver> driver);
+// A port on the in-process driver; null driver: fatal 310 (with `why`)
+// unless forced, and then a port of kind NONE (nothing to talk to).
+std::unique_ptr<PortRecord> ConstructTfpcx(std::int32_t forcedInterrupt, std::unique_ptr<TfpcxDriver> driver,
+                                           const std::string& why = {});
 
 // How the TFPCX kind gets its driver for a port (the emulator installs
-// one); without a factory there is no driver.
-using TfpcxFactory = std::unique_ptr<TfpcxDriver> (*)(const PortConfig& port);
+// one); without a factory there is no driver. A factory that gives none
+// says why in `why`.
+using TfpcxFactory = std::unique_ptr<TfpcxDriver> (*)(const PortConfig& port, std::string* why);
 void SetTfpcxFactory(TfpcxFactory factory);
 
 // A port as the settings describe it: its kind, then number, name and

@@ -9,6 +9,7 @@
 #include "channel/transfer/seven_plus.h"
 #include "channel/script/script_paths.h"
 #include "channel/script/script_runner.h"
+#include "channel/script/script_services.h"
 #include "picker/plain_name.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
@@ -52,6 +53,8 @@ void ProcessLine(ChannelRecord& channel, std::string_view line, std::uint8_t kin
   if (SevenPlusLine(channel, line)) return;
   // Nor is what a sender still sends of a file the station refused.
   if (StrayAfterAbort(channel)) return;
+  // While the caller's program runs its lines wait for the script.
+  if (TheScriptServices().HoldLine(channel, line)) return;
   if (channel.scriptWait == 1) {
     // The answer is a value, never a command.
     channel.scriptVariables[0] = cp437::Cut(line, 80);

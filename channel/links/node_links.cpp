@@ -13,6 +13,9 @@ void ForEachLinked(ChannelRecord& channel, Act act) {
     ChannelRecord* other = table.Channel(n);
     if (other != &channel && other->link == channel.ContentCode) act(*other);
   }
+  // Then the console, when it points at this channel.
+  ChannelRecord* console = table.Console();
+  if (console != nullptr && console != &channel && console->link == channel.ContentCode) act(*console);
 }
 
 }  // namespace

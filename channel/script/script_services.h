@@ -20,6 +20,9 @@ class ScriptServices {
   // &CMD R, W, r and w: a text send, text receive, binary send or binary
   // receive of `value` in the file area; the result for variable 0.
   virtual std::string Transfer(ChannelRecord& channel, char kind, std::string_view value);
+  // A line the caller sent while the channel's script waits for a program:
+  // true when it was kept for after the program (it is then no command).
+  virtual bool HoldLine(ChannelRecord& /*channel*/, std::string_view /*line*/) { return false; }
 };
 
 ScriptServices& TheScriptServices();

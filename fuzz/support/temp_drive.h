@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,7 +20,15 @@ namespace qx::fuzzing {
 // station directory.
 inline const std::filesystem::path& TempDrive() {
   static const std::filesystem::path* root = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qx-fuzz-XXXXXX").string();
+    // In memory where the machine offers it: the station syncs every file
+    // it saves, which on a disk would hold a target to a few hundred runs
+    // a second.
+    std::error_code ec;
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0
+            ? std::filesystem::path("/dev/shm")
+            : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "qx-fuzz-XXXXXX").string();
     auto* dir = new std::filesystem::path(mkdtemp(pattern.data()));
     std::filesystem::create_directory(*dir / "QX");
     qx::dos::MapDrive('C', dir->string());

@@ -422,11 +422,14 @@ TEST_F(ScriptedTnc, HeadersInformationAndTheLog) {
   const std::string hdr(1, char(kMonitorHeader)), info(1, char(kMonitorInfo)), dec(1, char(kMonitorDecoded));
   const std::vector<std::string> want = {hdr + h1,           info + "hello",          hdr + h2,
                                          hdr + h1,           info + std::string(80, 'x'), hdr + h1 + " COMP:40%",
-                                         dec + std::string(80, 'd'), dec + std::string(20, 'd')};
+                                         dec + std::string(80, 'd'), dec + std::string(20, 'd'), dec};
   EXPECT_EQ(Lines(), want);
   buffer_->CloseMonitorLog();
+  // The information of a frame ends its line even without a carriage
+  // return, so its end is in the log at once.
   EXPECT_EQ(Log(), "\r\n" + h1 + "\r\nhello\r\n\r\n" + h2 + "\r\n\r\n" + h1 + "\r\n" + std::string(80, 'x') +
-                       "\r\n\r\n" + h1 + " COMP:40%\r\n" + std::string(80, 'd') + "\r\n");
+                       "\r\n\r\n" + h1 + " COMP:40%\r\n" + std::string(80, 'd') + "\r\n" + std::string(20, 'd') +
+                       "\r\n");
 }
 
 TEST_F(ScriptedTnc, AStationOnTheAirCannotForgeMonitorLogLines) {

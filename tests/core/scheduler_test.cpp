@@ -18,7 +18,7 @@ class Recorder : public IdleTargets {
   void SetBusy(bool) override {}
   bool RePoll() override {
     log += "repoll ";
-    pending = false;
+    pending = streaming;
     return true;
   }
   bool PendingData() override { return pending; }
@@ -41,6 +41,7 @@ class Recorder : public IdleTargets {
 
   std::string log;
   bool pending = false;
+  bool streaming = false;  // the re-polled object always has more
   int windows = 2;
   int cycles = 0;
   int keyAfter = -1;  // the key arrives after this many checks
@@ -92,12 +93,19 @@ TEST_F(Scheduler, APendingObjectIsPolledAgainBeforeTheCycle) {
   EXPECT_FALSE(idle_.Idle());
   EXPECT_EQ(r_.log.substr(0, 7), "repoll ");
   EXPECT_NE(r_.log.find("cycle"), std::string::npos);
-  // While a re-poll is pending the cycle waits.
+  // An object that streams does not hold the cycle back: each due pass
+  // polls the cycle after the re-poll, and the wait is told to come back.
   r_.log.clear();
-  r_.pending = true;
-  r_.cycles = 1;
-  s_.updateinterval = 0;
-  r_.keyAfter = 1;  // waiting after the re-poll: the pass is left for later
+  r_.pending = r_.streaming = true;
+  s_.updateinterval = 2;
+  clock_.AdvanceTicks(2);
+  EXPECT_TRUE(idle_.Idle());
+  EXPECT_TRUE(idle_.Idle());
+  EXPECT_EQ(r_.log, "repoll age cycle window2 repoll ");
+  // A key waiting after the re-poll: the pass is left for later.
+  r_.log.clear();
+  clock_.AdvanceTicks(2);
+  r_.keyAfter = 1;
   r_.checks = 0;
   idle_.Idle();
   EXPECT_EQ(r_.log, "repoll ");

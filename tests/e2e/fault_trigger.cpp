@@ -18,7 +18,7 @@ namespace {
 class MarkingStateFiles : public core::StateFiles {
  public:
   explicit MarkingStateFiles(std::string path) : path_(std::move(path)) {}
-  bool SaveState(const std::function<void(std::string_view)>&) override {
+  bool SaveState(const core::StateProgress&) override {
     std::ofstream(path_) << "saved\n";
     return true;
   }

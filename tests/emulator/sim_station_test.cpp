@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -58,6 +59,10 @@ TEST(SimFileTest, BadLinesAreNamed) {
       {"pwmailbox DB0PW text Members only", "line 2: a pwmailbox wants \"key SECRET\""},
       {"mailbox DB0BOX key cxgas", "line 2: bad setting \"key cxgas\""},
       {"mailbox DB0BOX login PW", "line 2: bad setting \"login PW\""},
+      {"mailbox DB0BOX miss often", "line 2: bad setting \"miss often\""},
+      {"chat DL2XYZ frack 0", "line 2: bad setting \"frack 0\""},
+      {"listener DL9EAR", "line 2: a listener wants \"log FILE\""},
+      {"listener DL9EAR log ../HEARD.LOG", "line 2: bad setting \"log ../HEARD.LOG\""},
   };
   for (const Case& c : cases) {
     SimFile file;
@@ -157,10 +162,11 @@ class SimStationTest : public ::testing::Test {
     tnc_.reset();
     qx::platform::SetClock(nullptr);
   }
-  void Start(const std::vector<std::string>& lines) {
+  void Start(const std::vector<std::string>& lines, const std::function<void(SimFile&)>& adjust = {}) {
     SimFile file;
     std::string error;
     ASSERT_TRUE(ParseSimFile(lines, &file, &error)) << error;
+    if (adjust) adjust(file);
     file.channel.bitRate = 9600;
     TncConfig config;
     config.channels = 4;
@@ -198,6 +204,16 @@ TEST_F(SimStationTest, BeaconSendsEveryPeriod) {
   std::size_t first = monitor_.size();
   Run(61000);
   EXPECT_GT(monitor_.size(), first);
+}
+
+TEST_F(SimStationTest, ListenerLogsTheUnprotoFramesItHears) {
+  std::vector<std::string> log;
+  Start({"listener DL9EAR log HEARD.LOG", "digi DB0DIG", "beacon DB0ABC every 0 after 1 to ID via DB0DIG text wx"},
+        [&log](SimFile& f) { f.stations[0].writeLog = [&log](const std::string& line) { log.push_back(line); }; });
+  host_->Command(0, "C CQ");
+  host_->Data(0, "QX beacon\r2nd line");
+  Run(3000);
+  EXPECT_EQ(log, (std::vector<std::string>{"DL1ABC>CQ: QX beacon|2nd line", "DB0ABC>ID,DB0DIG: wx", "DB0ABC>ID,DB0DIG*: wx"}));
 }
 
 TEST_F(SimStationTest, MailboxAnswersCommandsAndKeepsTheConnection) {

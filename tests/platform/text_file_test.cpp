@@ -37,6 +37,14 @@ TEST_F(TextFile, AcceptsEveryLineEnd) {
   for (const Case& c : cases) {
     Put("T.TXT", c.content);
     EXPECT_EQ(ReadAll("C:\\t.txt"), c.lines) << ::testing::PrintToString(c.content);
+    // Text in memory reads as the same file does.
+    TextReader memory;
+    memory.OpenText(c.content);
+    V lines;
+    std::string line;
+    while (memory.ReadLine(&line)) lines.push_back(line);
+    EXPECT_EQ(lines, c.lines) << ::testing::PrintToString(c.content);
+    EXPECT_EQ(memory.Error(), 0);
   }
 }
 

@@ -204,6 +204,10 @@ TEST_F(SettingsTest, ValueEdgeCases) {
       {"InfName", "INFNAME=found in any case", [](auto& s, auto&) { return s.information[kInfName] == "found in any case"; }},
       {"InfPlace", "InfPlace=" + std::string(30, 'p'), [](auto& s, auto&) { return s.information[kInfPlace] == std::string(25, 'p'); }},
       {"com2_addr", "com2_addr=$2F0", [](auto&, auto& c) { return c.serialLines[1].address == 0x2F0 && c.serialLines[1].irq == 3; }},
+      {"com1_latency", "", [](auto&, auto& c) { return c.serialLines[0].latencyMs == 20; }},
+      {"com2_latency", "com2_latency=5", [](auto&, auto& c) { return c.serialLines[1].latencyMs == 5 && c.serialLines[0].latencyMs == 20; }},
+      {"com1_latency", "com1_latency=1001", [](auto&, auto& c) { return c.serialLines[0].latencyMs == 20; }},
+      {"com1_latency", "com1_latency=fast", [](auto&, auto& c) { return c.serialLines[0].latencyMs == 20; }},
       {"ForceTFPC", "", [](auto&, auto& c) { return c.ports[0].forcedInterrupt == 0; }},
       {"emu1", "emu1=", [](auto&, auto& c) { return c.ports[0].emulator == "sim"; }},
       {"emu1", "emu1=sim SIMRADIO.INI", [](auto&, auto& c) { return c.ports[0].emulator == "sim SIMRADIO.INI"; }},
@@ -279,6 +283,7 @@ TEST_F(SettingsTest, WritesTheSavedKeysInTheirForms) {
   lines = With(lines, "monitor2", "");
   lines = With(lines, "DoIntro", "");
   lines.push_back("tnc3=1 70cm A B");                       // ... and this line is not the station's
+  lines.push_back("com3_latency=007");                      // a latency is written where the file has it
   Read(With(lines, "DoIntro", "DoIntro=1"));
   WriteHost("CONFIG.INI", Text(lines));                      // DoIntro is missing at shutdown
 
@@ -291,9 +296,12 @@ TEST_F(SettingsTest, WritesTheSavedKeysInTheirForms) {
   settings_.Detect7p = false;    // not saved
   settings_.channelBarStyle = true;
   settings_.information[kInfName] = "Anna";
+  config_.serialLines[2].latencyMs = 9;
+  config_.serialLines[0].latencyMs = 3;  // no key: none added
   ASSERT_EQ(WriteSettings(settings_, config_, file_), 1);
 
   std::vector<std::string> expected = lines;
+  expected = With(expected, "com3_latency", "com3_latency=9");
   expected = With(expected, "infname", "InfName=Anna");
   expected = With(expected, "Audio", "Audio=");
   expected = With(expected, "mheard_signal", "mheard_signal=011");

@@ -54,19 +54,33 @@ TEST_F(ComLink, RestartedTncIsFoundAgain) {
 
   tnc_->Kill();
   ASSERT_TRUE(tnc_->Start());  // a new TNC, in terminal mode, on a new pseudo-terminal
-  // The operator's Enter skips the sync tests and sends "JHOST1" at once.
-  bool pressed = false;
-  TheLinkHooks().takeKey = [&]() -> std::optional<int> {
-    if (pressed || bar_.size() < 3) return std::nullopt;
-    pressed = true;
-    return kKeyEnter;
-  };
+  // Unattended: the TNC echoes the test byte, so "JHOST1" goes out at once
+  // instead of after 255 tests.
   const Answer lost = Command(*port_, 1, "@S");
   EXPECT_EQ(lost.code, 0);  // the interrupted answer reads as zeros
   EXPECT_FALSE(bar_.empty());
+  EXPECT_LT(bar_.size(), 20u) << "tested as often as a TNC in host mode";
+  EXPECT_TRUE(port_->setUpNeeded);
   const Answer a = Command(*port_, 1, "@S");
   EXPECT_EQ(a.code, kAnswerText);
   EXPECT_EQ(a.text, "0");
+}
+
+TEST_F(ComLink, AStaleLinkIsReportedAtConstruction) {
+  platform::serial::CloseAllPorts();
+  tnc_->KillLeavingLink();
+  SerialLineConfig line = SerialLineConfig::Default(1);
+  line.device = link_;
+  line.parameters = "8 N 1 38400";
+  auto port = ConstructCom(1, line);
+  EXPECT_EQ(port->kind, kKindNone);
+  EXPECT_EQ(port->device, link_);
+  EXPECT_FALSE(port->failure.empty());
+  line.parameters = "8 N 1 38401";
+  ASSERT_TRUE(tnc_->Start());
+  port = ConstructCom(1, line);
+  EXPECT_EQ(port->kind, kKindNone);
+  EXPECT_FALSE(platform::serial::IsOpen(1));
 }
 
 TEST_F(ComLink, NoiseOnTheLineGivesAResynchronisation) {

@@ -142,6 +142,66 @@ TEST(HostModeLink, MissingAnswerResynchronisesOnlyOnceEnabled) {
   TheLinkHooks() = LinkHooks{};
 }
 
+// The emulator behind a port, with bytes put in front of its output as a
+// stray answer or noise on the line would put them there.
+class NoisyEmulator : public TfpcxDriver {
+ public:
+  explicit NoisyEmulator(emulator::Tnc& tnc) : tnc_(tnc) {}
+  bool Status() override { return !noise.empty() || tnc_.OutputReady(); }
+  std::uint8_t Read() override {
+    if (noise.empty()) return tnc_.OutputReady() ? tnc_.TakeByte() : 0;
+    const std::uint8_t b = static_cast<std::uint8_t>(noise.front());
+    noise.erase(0, 1);
+    return b;
+  }
+  void Write(std::uint8_t b) override {
+    tnc_.Input(&b, 1);
+    tnc_.Service();
+  }
+  std::string noise;
+
+ private:
+  emulator::Tnc& tnc_;
+};
+
+// One stray answer must not leave every later answer one behind, and an
+// answer cut short must not hand its zeros on as data.
+TEST(HostModeLink, StrayAndCutAnswersAreNoAnswers) {
+  struct Case {
+    const char* what;
+    std::string noise;
+    std::uint8_t channel;
+  } cases[] = {
+      {"an answer for another channel", std::string("\x01\x00", 2), 0},
+      {"an answer for another channel", std::string("\x00\x00", 2), 2},
+      {"data cut short", std::string("\x01\x07\x05" "ab", 5), 1},
+  };
+  for (const Case& c : cases) {
+    emulator::TncConfig config;
+    config.channels = 4;
+    emulator::Tnc tnc(config, nullptr);
+    auto owned = std::make_unique<NoisyEmulator>(tnc);
+    NoisyEmulator* noisy = owned.get();
+    TfpcxPort port(std::move(owned));
+    port.kind = kKindTfpcx;
+    ASSERT_TRUE(Synchronise(port));
+    port.resyncEnabled = true;
+    noisy->noise = c.noise;
+    DataBuffer b;
+    std::uint8_t ch = 9, code = 9;
+    ASSERT_TRUE(SendCommand(port, c.channel, "G"));
+    ReadData(port, b, &ch, &code);
+    EXPECT_EQ(code, 0) << c.what;
+    EXPECT_EQ(b.count, 0) << c.what;
+    EXPECT_TRUE(port.setUpNeeded) << c.what;  // found again: set it up
+    for (std::uint8_t n : {0, 1, 2}) {
+      const Answer a = Command(port, n, "@S");
+      EXPECT_EQ(a.channel, n) << c.what;
+      EXPECT_EQ(a.text, "0") << c.what;
+    }
+  }
+}
+
 TEST(HostModeLink, StartLinkFatalErrors) {
   std::vector<std::string> fatals;
   TheLinkHooks().fatal = [&](std::string_view t) { fatals.emplace_back(t); };

@@ -1,3 +1,4 @@
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,15 +35,14 @@ TEST(PollCycle, OrderRepollAndWrap) {
   log.clear();
   s.PollCycle(1);  // channel 2 has data: it is polled again before any cycle
   EXPECT_EQ(log, "101 102 2 ");
-  log.clear();
-  s.PollCycle(2);  // a pending re-poll holds the cycle back
-  EXPECT_EQ(log, "");
+  EXPECT_EQ(PendingData(), 2);
   EXPECT_TRUE(s.RePoll());
-  EXPECT_EQ(log, "2 ");
+  EXPECT_EQ(log, "101 102 2 2 ");
   c2.data = false;
   log.clear();
   s.RePoll();
   EXPECT_FALSE(s.RePoll());
+  EXPECT_EQ(log, "2 ");
   EXPECT_EQ(wraps, 0);
   EXPECT_TRUE(s.CycleDue(3, 5));  // every call until the first cycle is complete
   s.PollCycle(3);
@@ -51,6 +51,54 @@ TEST(PollCycle, OrderRepollAndWrap) {
   EXPECT_FALSE(s.CycleDue(5, 5));
   EXPECT_TRUE(s.CycleDue(8, 5));
   EXPECT_TRUE(s.CycleDue(1, 5));  // past midnight
+}
+
+// A channel that always has more data is polled again at every idle call,
+// and still every port buffer is polled in each cycle and every channel
+// once in each round of the cycles. Its re-poll goes on after the cycle
+// unless an object of the cycle returned data; that one is asked again
+// first, and the streaming channel takes over again at its own turn.
+TEST(PollCycle, AStreamingChannelLeavesRoomForTheCycle) {
+  std::string log;
+  Probe b1(101, &log), b2(102, &log), c1(1, &log), c2(2, &log, true), c3(3, &log), c4(4, &log);
+  PollScheduler s;
+  s.SetObjects({&b1, &b2}, {&c1, &c2, &c3, &c4});
+  PendingData() = 2;
+  std::map<std::uint8_t, int> polls;
+  for (int round = 0; round < 3; ++round) {
+    std::map<std::uint8_t, int> before = polls;
+    for (int cycle = 0; cycle < 4; ++cycle) {
+      // The idle calls between two cycles: the re-poll never runs dry.
+      for (int i = 0; i < 20; ++i) {
+        log.clear();
+        EXPECT_TRUE(s.RePoll());
+        EXPECT_EQ(log, "2 ");
+      }
+      log.clear();
+      s.PollCycle(static_cast<std::uint32_t>(round * 4 + cycle));
+      EXPECT_EQ(log.substr(0, 8), "101 102 ") << "cycle " << cycle;
+      EXPECT_EQ(PendingData(), 2) << "the re-poll goes on after the cycle";
+      for (std::size_t at = 0; at < log.size();) {
+        const std::size_t end = log.find(' ', at);
+        ++polls[static_cast<std::uint8_t>(std::stoi(log.substr(at, end - at)))];
+        at = end + 1;
+      }
+    }
+    for (std::uint8_t code : {101, 102}) EXPECT_EQ(polls[code] - before[code], 4) << int(code);
+    for (std::uint8_t code : {1, 3, 4}) EXPECT_EQ(polls[code] - before[code], 1) << int(code);
+  }
+
+  // The monitor returns a frame in the cycle: it is asked again first.
+  b1.data = true;
+  log.clear();
+  s.PollCycle(100);
+  EXPECT_EQ(PendingData(), 101);
+  b1.data = false;
+  EXPECT_TRUE(s.RePoll());
+  EXPECT_FALSE(s.RePoll());
+  for (int cycle = 0; cycle < 4 && PendingData() == kNoPending; ++cycle) s.PollCycle(101 + cycle);
+  EXPECT_EQ(PendingData(), 2) << "the streaming channel at its turn";
+  PendingData() = kNoPending;
 }
 
 TEST(PollCycle, NoPollWhileAKeyWaits) {

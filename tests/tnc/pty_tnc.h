@@ -1,7 +1,7 @@
 // An emulated TNC on a pseudo-terminal, served by a thread: the far end of
 // a COM port in tests. It can be killed and started again on the same
-// path (a symbolic link to the present pseudo-terminal), and its line can
-// be held to a baud rate.
+// path (a symbolic link to the present pseudo-terminal, held with its lock
+// as tncemu --link holds it), and its line can be held to a baud rate.
 #pragma once
 
 #include <fcntl.h>
@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "emulator/tnc.h"
+#include "platform/serial_lock.h"
 
 namespace qx::tnc::testing {
 
@@ -32,8 +33,7 @@ class PtyTnc {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return false;
     fcntl(master_, F_SETFL, O_NONBLOCK);
-    unlink(linkPath_.c_str());
-    if (symlink(ptsname(master_), linkPath_.c_str()) != 0) return false;
+    if (!link_.Make(linkPath_, ptsname(master_), nullptr)) return false;
     emulator::TncConfig config;
     config.channels = channels_;
     config.call = "NOCALL";
@@ -48,6 +48,16 @@ class PtyTnc {
     if (thread_.joinable()) thread_.join();
     if (master_ >= 0) close(master_);
     master_ = -1;
+    link_.Remove();
+  }
+  // Ends like a TNC emulator killed hard: the link and its lock file stay,
+  // but nobody holds the lock any more.
+  void KillLeavingLink() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+    link_.Abandon();
   }
 
   // Runs `f` on the TNC between two service rounds.
@@ -91,6 +101,7 @@ class PtyTnc {
   }
 
   std::string linkPath_;
+  platform::serial::HeldLink link_;
   int channels_;
   int paceBaud_;
   int master_ = -1;

@@ -2,12 +2,16 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "gtest/gtest.h"
 #include "platform/serial.h"
+#include "platform/serial_lock.h"
 
 namespace qx::platform::serial {
 namespace {
@@ -158,8 +162,8 @@ TEST_F(SerialPty, WaitsSleepInPoll) {
 // again, however often the port is looked at meanwhile.
 TEST_F(SerialPty, ALinkedDeviceThatHungUpIsFoundAgain) {
   const std::string link = "/tmp/qx_serial_" + std::to_string(getpid());
-  unlink(link.c_str());
-  ASSERT_EQ(symlink(ptsname(master_), link.c_str()), 0);
+  HeldLink held;
+  ASSERT_TRUE(held.Make(link, ptsname(master_), nullptr));
   SetDevice(2, link);
   ASSERT_TRUE(OpenPort(2, 64, 64));
   SetLine(2, 115200, 8, 'N', 1);
@@ -168,11 +172,11 @@ TEST_F(SerialPty, ALinkedDeviceThatHungUpIsFoundAgain) {
   ASSERT_GE(next, 0);
   ASSERT_EQ(grantpt(next), 0);
   ASSERT_EQ(unlockpt(next), 0);
-  unlink(link.c_str());
+  held.Remove();
   close(master_);
   master_ = next;
   for (int i = 0; i < 20; ++i) EXPECT_FALSE(WaitReceived(2, 20));  // lost; looked for every 20 ms
-  ASSERT_EQ(symlink(ptsname(master_), link.c_str()), 0);
+  ASSERT_TRUE(held.Make(link, ptsname(master_), nullptr));
   // Written every 20 ms: the port is pumped far more often than it looks
   // for its device.
   bool back = false;
@@ -184,7 +188,82 @@ TEST_F(SerialPty, ALinkedDeviceThatHungUpIsFoundAgain) {
     back = poll(&p, 1, 20) > 0 && read(master_, &c, 1) == 1 && c == 'q';
   }
   EXPECT_TRUE(back) << "the device was not opened again";
-  unlink(link.c_str());
+}
+
+// A link to a pseudo-terminal is followed only while the emulator that made
+// it holds its lock: left behind by one that was killed, it names whatever
+// terminal has the number now.
+TEST_F(SerialPty, AStaleLinkIsRefusedAndALiveOneOpens) {
+  const std::string link = "/tmp/qx_serial_stale_" + std::to_string(getpid());
+  struct Case {
+    const char* what;
+    bool lock, holder;
+  } cases[] = {{"a link without a lock", false, false}, {"a lock nobody holds", true, false}};
+  for (const Case& c : cases) {
+    HeldLink held;
+    ASSERT_TRUE(held.Make(link, ptsname(master_), nullptr));
+    if (!c.lock) unlink(LinkLockPath(link).c_str());
+    held.Abandon();  // killed hard: both files stay, the lock is free
+    EXPECT_EQ(CheckLink(link), LinkState::kStale) << c.what;
+    SetDevice(2, link);
+    EXPECT_FALSE(OpenPort(2, 64, 64)) << c.what;
+    EXPECT_EQ(LastError(2).kind, PortError::kStaleLink) << c.what;
+  }
+  HeldLink live;
+  ASSERT_TRUE(live.Make(link, ptsname(master_), nullptr));
+  EXPECT_EQ(CheckLink(link), LinkState::kLive);
+  EXPECT_TRUE(OpenPort(2, 64, 64));
+  EXPECT_EQ(LastError(2).kind, PortError::kNone);
+  ClosePort(2);
+  live.Remove();
+  EXPECT_NE(access(link.c_str(), F_OK), 0);
+  EXPECT_NE(access(LinkLockPath(link).c_str(), F_OK), 0);
+}
+
+TEST_F(SerialPty, ARateTheLineCannotRunIsRefused) {
+  ASSERT_TRUE(OpenPort(2, 64, 64));
+  for (std::int32_t baud : {9601, 0, 14400, 2000000}) {
+    EXPECT_FALSE(SetLine(2, baud, 8, 'N', 1)) << baud;
+    EXPECT_EQ(LastError(2).kind, PortError::kBadBaud) << baud;
+    EXPECT_EQ(LastError(2).value, baud);
+  }
+  for (std::int32_t baud : {1200, 38400, 230400}) EXPECT_TRUE(SetLine(2, baud, 8, 'N', 1)) << baud;
+  EXPECT_EQ(LineTimeMs(2, 23040), 1001);  // 10 bits a byte at 230400, rounded up
+}
+
+// The lock file of a real device: another running program's lock keeps the
+// port shut, a dead program's lock is taken over, and ours goes at close.
+TEST(SerialLock, LockFilesOfRunningAndEndedPrograms) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("qx_lock_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  SetLockDirectory(dir.string());
+  const std::string lock = LockFilePath("/dev/null");
+  EXPECT_EQ(lock, (dir / "LCK..null").string());
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  waitpid(ended, nullptr, 0);
+  struct Case {
+    pid_t holder;
+    bool opens;
+  } cases[] = {{getppid(), false}, {ended, true}};
+  for (const Case& c : cases) {
+    std::ofstream(lock) << "      " << c.holder << "\n";
+    SetDevice(3, "/dev/null");
+    EXPECT_EQ(OpenPort(3, 16, 16), c.opens) << c.holder;
+    if (c.opens) {
+      std::ifstream in(lock);
+      long pid = 0;
+      in >> pid;
+      EXPECT_EQ(pid, getpid());
+      ClosePort(3);
+      EXPECT_FALSE(std::filesystem::exists(lock));
+    } else {
+      EXPECT_EQ(LastError(3).kind, PortError::kLocked);
+      EXPECT_EQ(LastError(3).value, c.holder);
+    }
+  }
+  SetLockDirectory("/var/lock");
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Serial, ClosedOrUnknownPortsDoNothing) {

@@ -1,9 +1,9 @@
 // The standalone TNC emulator as a child process on a pseudo-terminal: the
 // far end of a COM port, as an operator would run it. Start() runs it and
 // reads the pseudo-terminal's name from its first line of output; Kill()
-// ends it (SIGTERM, then waits). A symbolic link at `linkPath` names the
-// present pseudo-terminal, so a station can keep one comN_dev across a
-// restart of the emulator.
+// ends it (SIGTERM, then waits). The emulator keeps a symbolic link at
+// `linkPath` to its present pseudo-terminal (--link), so a station can keep
+// one comN_dev across a restart of the emulator.
 #pragma once
 
 #include <fcntl.h>
@@ -45,7 +45,7 @@ class TncEmuProcess {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    std::vector<std::string> all{program_, "--pty"};
+    std::vector<std::string> all{program_, "--pty", "--link", linkPath_};
     all.insert(all.end(), args_.begin(), args_.end());
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
@@ -76,8 +76,7 @@ class TncEmuProcess {
     }
     name.pop_back();
     pty_ = name;
-    unlink(linkPath_.c_str());
-    return symlink(pty_.c_str(), linkPath_.c_str()) == 0;
+    return true;
   }
 
   // Ends the emulator and returns its CPU seconds (user + system).

@@ -37,6 +37,7 @@ class HeardList {
   // gone.
   void SetLimit(std::int32_t minutes) { limit_ = minutes; }
   void SetSignals(const std::array<bool, 3>& signals) { signals_ = signals; }
+  const std::array<bool, 3>& Signals() const { return signals_; }
   std::int32_t Limit() const { return limit_; }
 
   // A header from `call` on `port`.

@@ -9,5 +9,7 @@ Commands of %M (any word that begins with the letter will do):
   M             the stations heard here
   S             the channels of the station (level 2)
   C call        connect on to another station (//Q comes back)
+  QTH locator   distance and course from here, e.g. QTH JN48KP
+  CLOCK         the time here in big digits
   B             leave the mailbox
 &SHOW PROMPT

@@ -1,0 +1,3 @@
+The time at %M:
+&EXEC BIGCLOCK
+&SHOW PROMPT

@@ -1,0 +1,63 @@
+#!/bin/sh
+# The batch way of external programs on a COM port: the station runs under
+# the launcher with its TNC on the standalone emulator's pseudo-terminal. A
+# caller's command sets the batch way and runs echoargs: the station writes
+# $QX_EXEC.BAT and ends with 255, the launcher runs the program into
+# C:\OUTPUT.$$$ and starts the station again, which finds the caller's link
+# still up in the TNC and sees the caller go. (That the restarted station
+# sends the output and continues the caller's script needs the state files,
+# which carry the channel across the restart.)
+# usage: batch_way_test.sh QXRUN TNCEMU TEMPLATE_DIR
+qx="$1"
+tncemu="$2"
+template="$3"
+session="qxbw$$"
+. "$(dirname "$0")/../tmux_lib.sh"
+work=$(mktemp -d /tmp/qx-batch-XXXXXX)
+emu_pid=""
+cleanup() {
+  tmux kill-session -t "$session" 2>/dev/null
+  [ -n "$emu_pid" ] && kill "$emu_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+station="$work/c/QX"
+install_template "$template" "$station"
+printf '&SET VE B\n&EXEC ECHOARGS %%B0\n' > "$station/COMMAND/BATCH.CMD"
+printf 'channel bitrate 9600 delay 10 seed 3\r\ndialogue DL5NEW target * after 3 script CALLER.DLG log CALLER.LOG\r\n' \
+  > "$work/sim"
+printf '%s\r\n' \
+  'expect 60 N0CALL> ' \
+  'send BATCH a  b ;touch x $(id)' \
+  'wait 10' \
+  'send I' \
+  'wait 5' \
+  'disconnect' > "$work/CALLER.DLG"
+
+"$tncemu" --pty --link "$work/tnc1" --radio "sim $work/sim" > "$work/emu.out" 2>&1 &
+emu_pid=$!
+i=0
+while [ $i -lt 300 ] && [ ! -e "$work/tnc1" ]; do sleep 0.1; i=$((i + 1)); done
+[ -e "$work/tnc1" ] || fail "the emulator's pseudo-terminal"
+
+sed -e 's/^tnc1=0 /tnc1=1 /' -e '/^emu1=/d' "$station/CONFIG.INI" > "$work/cfg"
+printf 'com1_dev=%s\r\n' "$work/tnc1" >> "$work/cfg"
+mv "$work/cfg" "$station/CONFIG.INI"
+
+start_station
+wait_for "station ready" 200 || fail "the main screen on the COM port"
+wait_for "(1) CONNECTED to DL5NEW" 600 || fail "the caller's connect"
+i=0
+while [ $i -lt 900 ] && ! grep -q "a b ;touch x \$(id)" "$work/c/OUTPUT.\$\$\$" 2>/dev/null; do sleep 0.1; i=$((i + 1)); done
+grep -q "a b ;touch x \$(id)" "$work/c/OUTPUT.\$\$\$" 2>/dev/null || fail "the program's output in C:\\OUTPUT.\$\$\$"
+[ -e "$station/\$QX_EXEC.BAT" ] && fail "the batch file was left behind"
+i=0
+while [ $i -lt 900 ] && ! grep -q "done passed=" "$work/CALLER.LOG" 2>/dev/null; do sleep 0.1; i=$((i + 1)); done
+grep -q "done passed=.* failed=0" "$work/CALLER.LOG" || { cat "$work/CALLER.LOG"; fail "the caller's dialogue across the restart"; }
+# The station that started again follows the link to its end.
+wait_for "(1) DISCONNECTED fm DL5NEW" 300 || fail "the restarted station on the caller's link"
+tmux send-keys -t "$session" M-x
+[ "$(wait_exit)" = 0 ] || fail "exit code after Alt-X"
+for f in x "QX/x" "QX/REM/x"; do [ -e "$work/c/$f" ] && fail "a caller's word ran as a command"; done
+echo "ok"

@@ -1,0 +1,60 @@
+#!/bin/sh
+# The notepad and the sysop console in a detached tmux: text typed into the
+# notepad is saved with Alt-S under a name and lands in the file; the
+# console connects with Alt-C as the template's DL2XYZ, is greeted with his
+# connect text, answers a mailbox command typed after "//", and Alt-D shows
+# the disconnect.
+# usage: console_notepad_test.sh QX TEMPLATE_DIR
+qx="$1"
+template="$2"
+session="qxnote$$"
+. "$(dirname "$0")/../tmux_lib.sh"
+work=$(mktemp -d /tmp/qx-note-XXXXXX)
+trap 'tmux kill-session -t "$session" 2>/dev/null; rm -rf "$work"' EXIT
+station="$work/c/QX"
+mkdir -p "$station"
+install_template "$template" "$station"
+mailbox_only "$station/STATIONS.SIM"
+keys() { tmux send-keys -t "$session" "$@"; }
+
+start_station
+wait_for "station ready" 150 || fail "the main screen with the first poll pass"
+
+# The notepad: Alt-F3, two lines, Alt-S, a name in the picker's field.
+keys M-F3
+wait_for "Notepad" || fail "the notepad's title"
+keys -l "hello notepad"
+keys Enter
+keys -l "second line"
+wait_for "pos:012 reg:002 S" || fail "the cursor position and the unsaved mark in the title"
+keys M-s
+wait_for "Save as" || fail "the save-as picker"
+keys C-y
+keys -l 'C:\QX\NOTE.TXT'
+keys Enter
+i=0
+while [ $i -lt 100 ] && ! grep -q "second line" "$station/NOTE.TXT" 2>/dev/null; do sleep 0.1; i=$((i + 1)); done
+[ "$(od -An -c "$station/NOTE.TXT" | tr -d ' \n')" = 'hellonotepad\r\nsecondline\r\n' ] ||
+  { od -c "$station/NOTE.TXT"; fail "the saved file"; }
+wait_for "NOTE.TXT" || fail "the file's name in the title"
+wait_gone "reg:002 S" || fail "the unsaved mark after the save"
+
+# The console: Alt-F2, Alt-C, the call, Connect.
+keys M-F2
+wait_for "Console" || fail "the console's title"
+keys M-c
+wait_for "Remote station" || fail "the console's connect dialog"
+keys -l "DL2XYZ"
+keys M-c
+wait_for "Welcome back to ZZ0ZZZ, Joe!" || fail "DL2XYZ's connect text in the console"
+keys -l "//I"
+keys Enter
+wait_for "This is ZZ0ZZZ, a QX packet-radio station." || fail "the answer to //I"
+keys M-d
+wait_for "DISCONNECTED fm DL2XYZ" || fail "the disconnect's status line"
+grep -q "totalconn=13" "$station/USERS/DL2XYZ.ini" || fail "the connection booked in DL2XYZ's user file"
+
+keys M-x
+[ "$(wait_exit)" = 0 ] || fail "exit code after Alt-X"
+[ -s "$work/err" ] && fail "the station wrote to stderr"
+echo "console and notepad tmux test passed"
