@@ -1,5 +1,7 @@
 #include "core/first_run.h"
 
+#include <filesystem>
+
 #include "platform/dos.h"
 #include "platform/text_file.h"
 #include "platform/tree_copy.h"
@@ -33,7 +35,10 @@ bool IsTemplate(const std::string& folder) {
 
 std::vector<std::string> TemplateCandidates(const std::string& programDirectory, const std::string& overrideDirectory) {
   if (!overrideDirectory.empty()) return {overrideDirectory};
-  return {programDirectory + "/" QX_INSTALLED_TEMPLATE, programDirectory + "/" QX_BUILD_TEMPLATE};
+  const auto below = [&programDirectory](const char* relative) {
+    return std::filesystem::path(programDirectory + "/" + relative).lexically_normal().string();
+  };
+  return {below(QX_INSTALLED_TEMPLATE), below(QX_BUILD_TEMPLATE)};
 }
 
 std::string FindTemplate(const std::vector<std::string>& candidates) {
@@ -89,7 +94,7 @@ std::string DescribeStationInit(const std::string& stationDirectory, const Stati
       std::string text = "no station template to make " + stationDirectory + " (" + outcome.hostPath +
                          ") from; looked in";
       for (const std::string& folder : candidates) text += " " + folder;
-      return text + " (QX_TEMPLATE names another)";
+      return text + "; QX_TEMPLATE can name a template folder";
     }
     case StationInit::kFailed:
       break;

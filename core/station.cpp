@@ -8,6 +8,10 @@
 #include "channel/links/connect_to.h"
 #include "channel/links/login.h"
 #include "channel/links/node_links.h"
+#include "channel/operator_dialogs/operator_dialogs.h"
+#include "channel/operator_dialogs/window_lines.h"
+#include "channel/link_dialogs/connect_dialog.h"
+#include "channel/link_dialogs/text_list_dialog.h"
 #include "channel/script/script_runner.h"
 #include "channel/transfer/send_chunks.h"
 #include "channel/transfer/seven_plus.h"
@@ -39,6 +43,8 @@
 #include "tnc/host_mode.h"
 #include "tnc/notepad/notepad_keys.h"
 #include "tnc/notepad/notepad_window.h"
+#include "tnc/parameter_dialogs/frequency_chooser.h"
+#include "tnc/parameter_dialogs/parameter_dialog.h"
 #include "tnc/monitor_keys/monitor_keys.h"
 #include "tnc/port_buffer.h"
 #include "tnc/port_record.h"
@@ -61,6 +67,8 @@ std::string OwnTitle(Station& s, int code) {
       return Fill(c.FormatText(text::kFmtHeardTitle), std::to_string(s.heard.ActiveCount()) + "|" +
                                                           count(s.heardList) + "|" + std::to_string(s.config.mheard_time));
     case kTimedTextsCode: return Fill(c.FormatText(text::kFmtTimedTitle), std::to_string(s.timed.Entries().size()));
+    case kHistoryCode: return Fill(c.FormatText(text::kFmtHistoryTitle), count(s.historyLog));
+    case kTrafficLogCode: return Fill(c.FormatText(text::kFmtTrafficTitle), count(s.trafficLog));
     default: return {};
   }
 }
@@ -228,8 +236,15 @@ void Station::StoreConfig() {
     config.MsgBar = notices->Mode();
     config.MsgWait = notices->WaitTicks();
   }
-  for (PortConfig& p : config.ports)
-    if (tnc::PortRecord* r = tnc::ThePortTable().Port(p.number)) p.name = r->name;
+  // The names the frequency chooser and the start and stop files the
+  // parameter dialog gave the ports.
+  for (PortConfig& p : config.ports) {
+    if (tnc::PortRecord* r = tnc::ThePortTable().Port(p.number)) {
+      p.name = r->name;
+      p.startParameters = r->startParameters;
+      p.stopParameters = r->stopParameters;
+    }
+  }
   // What the AutoSpy dialog changes.
   config.AutoSpy = spy.AutoSpyList();
   settings.SpyTimeout = spy.Timeout();
@@ -238,6 +253,18 @@ void Station::StoreConfig() {
   settings.MonShowTX = tnc::TheMonitorSettings().MonShowTX;
   config.mheard_time = heard.Limit();
   config.mheard_signal = heard.Signals();
+  // What the channel settings dialog changes of the chanN keys.
+  for (ChannelConfig& k : config.channels) {
+    for (int n = 1; n <= channel::TheChannelTable().Count(); ++n) {
+      const channel::ChannelRecord* c = channel::TheChannelTable().Channel(n);
+      if (c->ContentCode != k.number) continue;
+      k.myCall = c->myCall;
+      k.nodeChannel = c->nodeChannel;
+      k.logOnConnect = c->logOnConnect;
+      k.packetLength = c->packetLength;
+      k.flags = c->flags;
+    }
+  }
   for (const auto& b : portBuffers) {
     for (MonitorConfig& m : config.monitors) {
       if (m.number != b->port) continue;
@@ -339,7 +366,8 @@ void Station::DrawFrame(channel::DisplayBuffer& buffer, tk::FramedWindow& window
   if (IsPortCode(code)) {
     if (auto* p = dynamic_cast<tnc::PortBuffer*>(Record(code))) {
       const tnc::PortBuffer::Title t = p->MakeTitle();
-      title = t.text;
+      // The lines menu and the pick from the scrollback say what to do here.
+      title = focused && !channel::HintText().empty() ? channel::HintText() : t.text;
       flags = {{'S', t.log}, {'C', t.compress}, {'D', t.decode}, {'d', t.raw}};
     }
   } else if (IsSpyCode(code)) {
@@ -455,6 +483,44 @@ void Station::RunConnectText(channel::ChannelRecord& c) { channel::GreetCaller(c
 void Station::PrepareLogin(channel::ChannelRecord& c) { channel::PrepareLogin(c); }
 void Station::ForwardToLinked(channel::ChannelRecord& c, std::string_view data) { channel::ForwardToLinked(c, data); }
 void Station::DisconnectChannel(channel::ChannelRecord& c) { channel::DisconnectChannel(c); }
+
+// --- the channel's operator dialogs -----------------------------------------------
+
+void Station::EditSettings(channel::ChannelRecord& c) { channel::EditSettings(c, [this] { SendIdentities(); }); }
+void Station::TransferStateDialog(channel::ChannelRecord& c) { channel::TransferStateDialog(c); }
+void Station::SendFileDialog(channel::ChannelRecord& c) { channel::SendFileDialog(c); }
+void Station::ReceiveFileDialog(channel::ChannelRecord& c) { channel::ReceiveFileDialog(c); }
+void Station::LinesMenu(channel::ChannelRecord& c) {
+  if (!layout) return;
+  channel::FocusedWindowLines view(*layout);
+  channel::LinesMenu(c, notepad, view);
+}
+void Station::PickFromScrollback(channel::ChannelRecord& c) {
+  if (!layout) return;
+  channel::FocusedWindowLines view(*layout);
+  channel::PickFromScrollback(c, view);
+}
+void Station::UserListDialog(channel::ChannelRecord& c) {
+  channel::UserListDialog(c, [](channel::ChannelRecord& on, std::string_view call) { channel::ConnectTo(on, call); });
+}
+int Station::UserEditor(channel::ChannelRecord& c, std::string_view call) { return channel::UserEditor(c, call); }
+void Station::ConnectDialog(channel::ChannelRecord& c) {
+  const channel::DisplayBuffer* monitor = nullptr;
+  for (const auto& b : portBuffers)
+    if (b->port == c.port) monitor = b.get();
+  channel::ConnectDialog(c, heard.Stations(), monitor);
+}
+void Station::DisconnectDialog(channel::ChannelRecord& c) { channel::DisconnectDialog(c); }
+void Station::MessageDialog(channel::ChannelRecord& c) { channel::MessageDialog(c); }
+void Station::ParameterDialog(channel::ChannelRecord& c) {
+  tnc::ParameterDialog(c, settings.stationDirectory, notepad, [this] {
+    if (layout) layout->Attach(layout->FocusedWindow(), &notepad);
+  });
+}
+void Station::FrequencyChooser(channel::ChannelRecord& c) {
+  // The port's name is in the titles and the status line.
+  if (tnc::FrequencyChooser(c.port, settings.stationDirectory) && layout) layout->RedrawAll();
+}
 void Station::ProcessLine(channel::ChannelRecord& c, std::string_view line, std::uint8_t kind) {
   channel::ProcessLine(c, line, kind);
 }

@@ -158,6 +158,19 @@ class Station : public screen::WindowContents,
   bool RunScript(channel::ChannelRecord& channel, const std::string& dosPath) override;
   channel::DisplayBuffer* EditBuffer() override { return &notepad; }
   void DisconnectChannel(channel::ChannelRecord& channel) override;
+  void EditSettings(channel::ChannelRecord& channel) override;
+  void TransferStateDialog(channel::ChannelRecord& channel) override;
+  void SendFileDialog(channel::ChannelRecord& channel) override;
+  void ReceiveFileDialog(channel::ChannelRecord& channel) override;
+  void LinesMenu(channel::ChannelRecord& channel) override;
+  void PickFromScrollback(channel::ChannelRecord& channel) override;
+  void UserListDialog(channel::ChannelRecord& channel) override;
+  int UserEditor(channel::ChannelRecord& channel, std::string_view call) override;
+  void ConnectDialog(channel::ChannelRecord& channel) override;
+  void DisconnectDialog(channel::ChannelRecord& channel) override;
+  void MessageDialog(channel::ChannelRecord& channel) override;
+  void ParameterDialog(channel::ChannelRecord& channel) override;
+  void FrequencyChooser(channel::ChannelRecord& channel) override;
 
   // --- StationFacts ---------------------------------------------------------
   const StationSettings& Settings() const override { return settings; }

@@ -155,7 +155,9 @@ state::StatusImage StationState::Capture() const {
     image.ports.push_back(std::move(s));
   }
   image.history = LinesOf(st_.historyLog);
-  image.heard = LinesOf(st_.heardList);
+  // The heard list keeps its records; its window shows them through the
+  // language file's template.
+  image.heard = st_.heard.Records();
   image.traffic = LinesOf(st_.trafficLog);
   image.consoleLines = LinesOf(st_.console);
   image.console = BlockOf(st_.console);
@@ -223,7 +225,7 @@ void StationState::Apply(const state::StatusImage& image) {
     RestoreInput(p.inputLine, s.input, s.position);
   }
   RestoreLines(st_.historyLog, image.history);
-  RestoreLines(st_.heardList, image.heard);
+  st_.heard.Restore(image.heard);
   RestoreLines(st_.trafficLog, image.traffic);
   RestoreLines(st_.console, image.consoleLines);
   RestoreBlock(st_.console, image.console, true);

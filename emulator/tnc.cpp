@@ -114,7 +114,10 @@ void Tnc::PushItem(int channel, Item item) {
   if (channel == 0) {
     // The monitor is the first to give way: it never takes the buffers that
     // connected data needs, however long nobody fetches it.
-    while (c.items.size() > kMonitorLimit || (c.items.size() > 1 && FreeBuffers() < 2 * kDataReserve)) PopItem(c);
+    while (c.items.size() > kMonitorLimit || (c.items.size() > 1 && FreeBuffers() < 2 * kDataReserve)) {
+      PopItem(c);
+      ++monitorDropped_;
+    }
   } else {
     UpdateBusy();
   }

@@ -67,6 +67,10 @@ class Tnc {
   const TncParams& params() const { return params_; }
   Radio* radio() const { return radio_.get(); }
   int FreeBuffers() const;
+  // Frames the monitor took, and of them the ones dropped unread because
+  // the host did not fetch them in time.
+  std::uint64_t FramesMonitored() const { return framesHeard_; }
+  std::uint64_t MonitorDropped() const { return monitorDropped_; }
 
   struct Answer {
     std::uint8_t code = 0;
@@ -134,6 +138,7 @@ class Tnc {
   int terminalChannel_ = 0;
   std::int64_t clockOffsetMs_ = 0;
   std::uint64_t framesHeard_ = 0;
+  std::uint64_t monitorDropped_ = 0;
 };
 
 }  // namespace qx::emulator

@@ -309,12 +309,12 @@ inline constexpr FormatContract kFormats[] = {
     {kFmtTimedTitle, Args({w::kCount}), fit::kTitle},
     // line count, file name, line, column; "pos: reg:" and the flags follow
     {kFmtNotepadTitle, Args({w::kCount, w::kPath, w::kCount, w::kThree}), fit::kTitle - 18},
-    {kFmtSpare18, kNone, fit::kAny},
+    {kFmtHistoryTitle, Args({w::kCount}), fit::kTitle},
     // myCall, remoteCall, name, place; the marks follow
     {kFmtConsoleTitle, Args({w::kCall, w::kRemote, w::kUserName, w::kPlace}), fit::kTitle - 8},
     // type letter, description, count, channel, name
     {kFmtTimedEntry, Args({w::kDigit, 43, w::kCount, w::kThree, 8}), 74},
-    {kFmtSpare21, kNone, fit::kAny},
+    {kFmtTrafficTitle, Args({w::kCount}), fit::kTitle},
 };
 
 // The heard-list template's fields 1..A at their widest: year, month, day,

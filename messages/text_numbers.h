@@ -253,10 +253,10 @@ enum FormatText : int {
   kFmtPortTitle = 15,
   kFmtTimedTitle = 16,
   kFmtNotepadTitle = 17,
-  kFmtSpare18 = 18,
+  kFmtHistoryTitle = 18,  // the history log window: line count
   kFmtConsoleTitle = 19,
   kFmtTimedEntry = 20,
-  kFmtSpare21 = 21,
+  kFmtTrafficTitle = 21,  // the traffic log window: line count
 };
 
 // Fixed texts of block 99 (MessageCatalog::FixedText). The channel log

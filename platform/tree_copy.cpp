@@ -34,12 +34,20 @@ bool CopyContents(const fs::path& from, const fs::path& to, const std::vector<st
     const fs::path source = entry.path();
     if (Skipped(skip, source)) continue;
     const fs::path target = to / source.filename();
-    const fs::file_status status = fs::status(source, ec);
+    const fs::file_status status = fs::symlink_status(source, ec);
     if (ec) {
       *error = Describe(source, ec);
       return false;
     }
-    if (fs::is_directory(status)) {
+    if (fs::is_symlink(status)) {
+      // A link stays a link (a program of BIN linked from elsewhere); it is
+      // never followed, so a link to a folder above cannot loop.
+      fs::copy_symlink(source, target, ec);
+      if (ec) {
+        *error = Describe(target, ec);
+        return false;
+      }
+    } else if (fs::is_directory(status)) {
       if (!fs::create_directory(target, ec)) {
         *error = Describe(target, ec ? ec : std::make_error_code(std::errc::file_exists));
         return false;

@@ -21,10 +21,11 @@ struct TreeCopyOutcome {
   std::string error;
 };
 
-// Copies the plain files and folders below `from` into the new folder `to`
-// (its parent folders are made when missing); files keep their permission
-// bits, so programs stay executable. Entries whose name is in `skip` (at any
-// depth) and anything that is neither a file nor a folder are left out.
+// Copies the plain files, folders and symbolic links below `from` into the
+// new folder `to` (its parent folders are made when missing); files keep
+// their permission bits, so programs stay executable, and links are copied
+// as links. Entries whose name is in `skip` (at any depth) and anything else
+// (pipes, devices) are left out.
 TreeCopyOutcome CopyTreeAsNew(const std::string& from, const std::string& to, const std::vector<std::string>& skip);
 
 }  // namespace qx::platform

@@ -8,7 +8,7 @@ for pair in cmake:cmake ninja:ninja-build g++:g++ clang++:clang tmux:tmux; do
   cmd=${pair%%:*}; pkg=${pair#*:}
   have_cmd "$cmd" || need="$need $pkg"
 done
-for pkg in libgtest-dev libgmock-dev libncurses-dev libclang-rt-14-dev; do
+for pkg in libgtest-dev libgmock-dev libncurses-dev libclang-rt-14-dev dpkg-dev; do
   have_pkg "$pkg" || need="$need $pkg"
 done
 if [ -n "$need" ]; then

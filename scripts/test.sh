@@ -21,6 +21,8 @@ ctest --test-dir build-test --output-on-failure --timeout 600 -L interop
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc -DQX_WERROR=ON -DQX_TESTS=OFF
 cmake --build build-release -j "$jobs"
+# Its Debian package, unpacked and started as a user starts it.
+sh tests/install/package_test.sh build-release
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DQX_FUZZ=ON -DQX_WERROR=ON \

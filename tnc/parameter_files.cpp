@@ -82,14 +82,31 @@ bool ParameterFileReadBack(std::string_view directory, std::string_view name, st
   return WriteLines(path, lines);
 }
 
+namespace {
+
+// Commands that act on a running TNC even without a value, or answer with
+// the state of the moment rather than a setting: G takes the channel's
+// waiting data, C and D are about its link, I is its own call, J and Q
+// concern the host mode itself, L, @S and @B report link states and
+// buffers. Asked while the station runs they would disturb it, and sent
+// back from the file at the next start they would set nothing sensible.
+constexpr std::string_view kNoQuery[] = {"G", "C", "D", "I", "J", "L", "Q", "@S", "@B"};
+
+bool SafeQuery(std::string_view command) {
+  return std::find(std::begin(kNoQuery), std::end(kNoQuery), command) == std::end(kNoQuery);
+}
+
+}  // namespace
+
 std::vector<std::string> ParameterQueries() {
+  std::vector<std::string> candidates;
+  for (char c = 'A'; c <= 'Z'; ++c) candidates.push_back(std::string(1, c));
+  for (char c = 'A'; c <= 'Z'; ++c) candidates.push_back(std::string("@") + c);
+  for (char c = '0'; c <= '9'; ++c) candidates.push_back(std::string("@T") + c);
   std::vector<std::string> q;
-  // "D" alone would end the link of a connected channel: it is no query.
-  for (char c = 'A'; c <= 'Z'; ++c) {
-    if (c != 'D') q.push_back(std::string(1, c));
+  for (std::string& c : candidates) {
+    if (SafeQuery(c)) q.push_back(std::move(c));
   }
-  for (char c = 'A'; c <= 'Z'; ++c) q.push_back(std::string("@") + c);
-  for (char c = '0'; c <= '9'; ++c) q.push_back(std::string("@T") + c);
   return q;
 }
 

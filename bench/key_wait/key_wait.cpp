@@ -10,14 +10,10 @@
 #include "platform/poller.h"
 #include "toolkit/headless_backend.h"
 #include "toolkit/toolkit.h"
+#include "bench/cpu_time.h"
 
 namespace {
-double CpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
+using qx::bench::CpuSeconds;
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -22,17 +22,13 @@
 #include "toolkit/headless_backend.h"
 #include "toolkit/key_codes.h"
 #include "toolkit/toolkit.h"
+#include "bench/cpu_time.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-double CpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
+using qx::bench::CpuSeconds;
 
 }  // namespace
 

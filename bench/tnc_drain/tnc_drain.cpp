@@ -30,6 +30,7 @@
 #include "tnc/link_start.h"
 #include "tnc/poll_cycle.h"
 #include "users/user_database.h"
+#include "bench/cpu_time.h"
 
 namespace {
 
@@ -40,12 +41,7 @@ constexpr int kBaud = 38400;
 constexpr double kLineBytesPerSecond = kBaud / 10.0;
 constexpr std::uint32_t kUpdateInterval = 1;  // ticks between poll cycles
 
-double CpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
+using qx::bench::CpuSeconds;
 
 double Since(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();

@@ -66,6 +66,14 @@ bool LinkOutlivesStation(const ChannelRecord& c) {
   return p != nullptr && p->kind == tnc::kKindCom;
 }
 
+// Set once the batch way has asked the station to end: until it has, the
+// channel's wait is for the program the launcher runs after the end, and
+// no output of it can be there yet.
+bool& BatchPending() {
+  static bool pending = false;
+  return pending;
+}
+
 bool RunBatch(ChannelRecord& c, std::string_view line) {
   if (const int e = WriteBatchFile(StationPath(kBatchFileName), dos::CurrentDirectory(), line); e != 0) {
     c.scriptVariables[1] = std::to_string(e);
@@ -75,6 +83,7 @@ bool RunBatch(ChannelRecord& c, std::string_view line) {
   }
   // An output file left from an earlier run is never taken for this one's.
   dos::DeleteFile(kBatchOutput);
+  BatchPending() = true;
   tnc::RequestShutdown(kExitExternal);
   return true;
 }
@@ -171,6 +180,7 @@ void CollectOutput(ChannelRecord& channel) {
     return;
   }
   // After the batch way and the restart.
+  if (BatchPending()) return;
   channel.scriptVariables[0] = "0";
   channel.scriptVariables[1] = "0";
   if (SendOutput(channel, kBatchOutput)) dos::DeleteFile(kBatchOutput);

@@ -17,6 +17,8 @@
 #include "tnc/console/console_connect.h"
 #include "toolkit/key_codes.h"
 
+#include "tests/host_files.h"
+
 namespace qx::core {
 namespace {
 
@@ -33,10 +35,7 @@ std::string Shown(const channel::DisplayBuffer& b, int kind = 0) {
   return text;
 }
 
-std::string Slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using qx::testing::Slurp;
 
 class Console : public ::testing::Test {
  protected:

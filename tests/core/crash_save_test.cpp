@@ -18,6 +18,8 @@
 #include "platform/safe_save.h"
 #include "screen/acoustic_signals.h"
 #include "screen/screen_layouts.h"
+#include "tests/host_files.h"
+#include "tests/core/in_child.h"
 #include "tests/core/template_drive.h"
 
 namespace qx::core {
@@ -25,24 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Runs `body` in a child process (a station leaves its tables behind, and a
-// fatal start ends the process); its exit status.
-template <typename Body>
-int InChild(Body body) {
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  if (child == 0) _exit(body());
-  int status = 0;
-  waitpid(child, &status, 0);
-  return status;
-}
+using qx::testing::Slurp;
 
 constexpr int kChanged = 42;
 

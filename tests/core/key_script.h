@@ -57,8 +57,16 @@ inline std::size_t RunKeySteps(HeadlessStation& station, std::vector<KeyStep> st
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   std::size_t done = 0;
   bool leaving = false;
+  std::int64_t nextLeave = 0;
   std::string screenAtEnd;
   input.SetIdle([&]() {
+    // Leaving: Esc closes what a failed step left open, Alt-X ends the
+    // station; again now and then until the main loop has ended.
+    if (leaving && platform::TheClock().MonotonicMs() >= nextLeave) {
+      nextLeave = platform::TheClock().MonotonicMs() + 500;
+      input.Push(tk::key::kEsc);
+      input.Push(tk::key::Alt('x'));
+    }
     if (!leaving) {
       if (done < steps.size() && (!steps[done].ready || steps[done].ready(s))) {
         for (int k : steps[done].keys) input.Push(k);
@@ -66,7 +74,10 @@ inline std::size_t RunKeySteps(HeadlessStation& station, std::vector<KeyStep> st
       } else if (done == steps.size() || std::chrono::steady_clock::now() >= until) {
         leaving = true;
         screenAtEnd = ScreenText(station.display);
-        input.Push(tk::key::Alt('x'));
+        if (done == steps.size()) {
+          input.Push(tk::key::Alt('x'));
+          nextLeave = platform::TheClock().MonotonicMs() + 5000;
+        }
       }
     }
     return idle();

@@ -14,6 +14,7 @@
 #include "platform/poller.h"
 #include "platform/sound.h"
 #include "screen/screen_layouts.h"
+#include "tests/host_files.h"
 #include "tests/core/template_drive.h"
 #include "tnc/port_record.h"
 #include "toolkit/headless_backend.h"
@@ -24,12 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using qx::testing::Slurp;
 
 // A layout loaded or saved under another name in the layout dialog is the
 // one the settings name at the end, so the next start shows it.

@@ -4,9 +4,9 @@
 # caller's command sets the batch way and runs echoargs: the station writes
 # $QX_EXEC.BAT and ends with 255, the launcher runs the program into
 # C:\OUTPUT.$$$ and starts the station again, which finds the caller's link
-# still up in the TNC and sees the caller go. (That the restarted station
-# sends the output and continues the caller's script needs the state files,
-# which carry the channel across the restart.)
+# still up in the TNC: the state files carried the channel across the
+# restart, so it sends the caller the program's output, and sees the caller
+# go.
 # usage: batch_way_test.sh QXRUN TNCEMU TEMPLATE_DIR
 qx="$1"
 tncemu="$2"
@@ -30,7 +30,7 @@ printf 'channel bitrate 9600 delay 10 seed 3\r\ndialogue DL5NEW target * after 3
 printf '%s\r\n' \
   'expect 60 N0CALL> ' \
   'send BATCH a  b ;touch x $(id)' \
-  'wait 10' \
+  'expect 90 a b ;touch x $(id)' \
   'send I' \
   'wait 5' \
   'disconnect' > "$work/CALLER.DLG"

@@ -36,8 +36,9 @@ done
 on() { session="qxcomp$1$$"; work_err="$work/$(echo "$1" | tr AB ab)"; }
 failat() {  # station, why
   on "$1"
-  echo "--- station $1"
-  work="$work_err" fail "$2"
+  echo "--- station $1, stderr:"
+  cat "$work_err/err" 2>/dev/null
+  fail "$2"
 }
 on A; wait_for "station ready" 150 || failat A "the main screen of N0CALL"
 on B; wait_for "station ready" 150 || failat B "the main screen of DL2BBB"
@@ -52,15 +53,24 @@ wait_for "Welcome to N0CALL, DL2BBB" 300 || failat B "the decoded greeting in th
 wait_for "N0CALL> " 200 || failat B "the prompt"
 # The monitor overhears the coded frames: a saving and the decoded text.
 wait_for "COMP:[1-9][0-9]*%" 200 || failat B "the saving in the monitor"
+wait_for "^│Welcome to N0CALL, DL2BBB" 100 || failat B "the decoded greeting in the monitor"
 tmux send-keys -t "$session" "HELP" Enter
 # N0CALL decodes the command before it looks it up, and its answer is coded.
-wait_for "Commands of N0CALL" 300 || failat B "the mailbox's answer to a coded command"
+wait_for "Commands of N0CALL" 300 || failat B "the mailbox's answer to a command"
+# A line long enough for the code to save something.
+tmux send-keys -t "$session" "xyzzy and plugh and the other magic words of the old caves" Enter
+wait_for "Unknown command XYZZY." 300 || failat B "the mailbox's answer to a coded command"
 on A
 wait_for "(1) CONNECTED to DL2BBB" 100 || failat A "the connect on the mailbox's side"
-wait_for "HELP" 100 || failat A "the command in the mailbox's channel window"
-# Shown on the mailbox's side as typed, sent coded: N0CALL's own monitor
-# window shows DL2BBB's frames decoded as well.
+# The channel window is framed with double lines, the monitor with single.
+wait_for "^║xyzzy and plugh and the other magic words of the old caves" 100 ||
+  failat A "the command in the mailbox's channel window"
+# N0CALL's monitor overhears DL2BBB's frames: "HELP" is too short to save
+# anything and goes plain, the long line coded.
+wait_for "COMP:-[0-9]*%" 100 || failat A "a plain frame in the mailbox's monitor"
 wait_for "COMP:[1-9][0-9]*%" 100 || failat A "the saving in the mailbox's monitor"
+wait_for "^│xyzzy and plugh and the other magic words of the old caves" 100 ||
+  failat A "the decoded line in the mailbox's monitor"
 
 on B
 tmux send-keys -t "$session" Escape; sleep 0.4

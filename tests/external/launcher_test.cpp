@@ -13,14 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/host_files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using qx::testing::Slurp;
 
 void Put(const fs::path& p, const std::string& text, bool executable = false) {
   fs::create_directories(p.parent_path());

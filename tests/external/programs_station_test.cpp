@@ -16,6 +16,7 @@
 #include "channel/external/external_programs.h"
 #include "core/station_run.h"
 #include "platform/clock.h"
+#include "tests/host_files.h"
 #include "tests/core/template_drive.h"
 #include "toolkit/key_codes.h"
 
@@ -25,15 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Put(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
+using qx::testing::Slurp;
+using qx::testing::Put;
 
 bool Gone(pid_t pid) {
   if (pid <= 0) return false;

@@ -105,3 +105,43 @@ TEST_F(Heard, TheListShowsItsTemplateAndKeepsToItsLines) {
 
 }  // namespace
 }  // namespace qx::tnc
+
+namespace qx::tnc {
+namespace {
+
+TEST_F(Heard, RecordsBringTheEntriesBackAndBadOnesAreLeftOut) {
+  list_.HeardUpdate(1, "DL2BBB");
+  list_.HeardUpdate(2, "DB0ABC-10");
+  list_.HeardUpdate(1, "DL2BBB");
+  clock_.AdvanceMs(11 * 60 * 1000);
+  list_.HeardAging();
+  list_.HeardUpdate(2, "DL3CCC");
+  std::vector<std::string> records = list_.Records();
+  ASSERT_EQ(records.size(), 3u);
+  for (const std::string& r : records) EXPECT_EQ(r.size(), HeardList::kRecordBytes);
+  const std::vector<HeardList::Entry> before = list_.Entries();
+  const std::string calls = Calls();
+  records.push_back(records.front().substr(1));        // too short
+  records.push_back("x" + records.front().substr(1));  // no state
+  HeardList again;
+  channel::DisplayBuffer shown;
+  shown.SetLimits(5, shown.ByteBudget());
+  again.Attach(&shown);
+  again.Restore(records);
+  ASSERT_EQ(again.Entries().size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(again.Entries()[i].call, before[i].call);
+    EXPECT_EQ(again.Entries()[i].port, before[i].port);
+    EXPECT_EQ(again.Entries()[i].count, before[i].count);
+    EXPECT_EQ(again.Entries()[i].state, before[i].state);
+    EXPECT_EQ(again.Entries()[i].time, before[i].time);
+  }
+  EXPECT_EQ(again.ActiveCount(), 1);
+  EXPECT_EQ(shown.LineCount(), 3u);
+  // An empty list of records leaves the entries alone.
+  again.Restore({});
+  EXPECT_EQ(again.Entries().size(), 3u);
+}
+
+}  // namespace
+}  // namespace qx::tnc

@@ -524,7 +524,8 @@ def case_monitor(rig):
         raise Failure('%d SABME before the fallback to SABM' % sabme)
     # Every header is well formed, whatever direwolf chose to send.
     rx = re.compile(r'^fm [A-Z0-9]{1,6}(-\d+)? to [A-Z0-9]{1,6}(-\d+)?( via .*)? ctl '
-                    r'(I\d\d|RR\d|RNR\d|REJ\d|SABME?|DISC|DM|UA|FRMR|UI|XID|TEST)[\^v+\-]( pid [0-9A-F]{2})?$')
+                    r'(I\d\d|RR\d|RNR\d|REJ\d|SABME?|DISC|DM|UA|FRMR|UI|XID|TEST)[\^v+\-]( pid [0-9A-F]{2})?'
+                        r'( COMP:-?\d+%)?$')
     bad = [hd for hd, _ in h.monitor if not rx.search(hd)]
     if bad:
         raise Failure('bad monitor headers: %r' % bad)
@@ -929,8 +930,11 @@ def check_station_monitor(st):
                 seen.append(line)
     for line in seen:
         log('monitor', line)
+    # A header whose information part decodes (the monitor's D flag) ends
+    # with the saving; a binary frame that begins with 255 reads as plain.
     header = re.compile(r'^fm [A-Z0-9]{1,6}(-\d+)? to [A-Z0-9]{1,6}(-\d+)?( via .*)? ctl '
-                        r'(I\d\d|RR\d|RNR\d|REJ\d|SABME?|DISC|DM|UA|FRMR|UI|XID|TEST)[\^v+\-]( pid [0-9A-F]{2})?$')
+                        r'(I\d\d|RR\d|RNR\d|REJ\d|SABME?|DISC|DM|UA|FRMR|UI|XID|TEST)[\^v+\-]( pid [0-9A-F]{2})?'
+                        r'( COMP:-?\d+%)?$')
     bad = [line for line in seen if not header.search(line)]
     if bad:
         raise Failure('bad monitor headers: %r' % bad)

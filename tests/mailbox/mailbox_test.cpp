@@ -15,6 +15,7 @@
 #include "channel/channel_table.h"
 #include "core/station_run.h"
 #include "platform/clock.h"
+#include "tests/host_files.h"
 #include "tests/core/template_drive.h"
 #include "toolkit/key_codes.h"
 
@@ -23,15 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Put(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
+using qx::testing::Slurp;
+using qx::testing::Put;
 
 class Mailbox : public ::testing::Test {
  protected:

@@ -9,15 +9,13 @@
 
 #include "messages/message_catalog.h"
 #include "platform/dos.h"
+#include "tests/host_files.h"
 #include "tests/messages/language_fixture.h"
 
 namespace qx {
 namespace {
 
-std::string Slurp(const std::string& hostPath) {
-  std::ifstream in(hostPath, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using qx::testing::Slurp;
 
 // The sample source compiled at build time by qx_language.
 std::string SampleLanguageFile() { return Slurp(QX_SAMPLE_LNG); }

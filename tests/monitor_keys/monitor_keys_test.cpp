@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/host_files.h"
 #include "tests/core/key_script.h"
 #include "tnc/host_mode.h"
 #include "tnc/port_buffer.h"
@@ -17,10 +18,7 @@ namespace {
 namespace key = tk::key;
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using qx::testing::Slurp;
 
 tnc::PortBuffer& Monitor(Station& s) { return *s.portBuffers.at(0); }
 

@@ -16,6 +16,7 @@
 #include "platform/dos.h"
 #include "platform/heap.h"
 #include "platform/poller.h"
+#include "tests/host_files.h"
 #include "tests/messages/language_fixture.h"
 #include "tnc/notepad/notepad.h"
 #include "tnc/notepad/notepad_files.h"
@@ -32,10 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace key = tk::key;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using qx::testing::Slurp;
 
 class NotepadTest : public ::testing::Test {
  protected:

@@ -12,6 +12,7 @@
 
 #include "core/station_run.h"
 #include "platform/clock.h"
+#include "tests/host_files.h"
 #include "tests/core/template_drive.h"
 #include "tnc/timed/timed_texts.h"
 #include "toolkit/key_codes.h"
@@ -21,10 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using qx::testing::Slurp;
 
 void Put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 

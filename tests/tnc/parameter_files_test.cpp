@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -86,7 +87,14 @@ TEST_F(ParameterFiles, CreateKeepsOnlyTextAnswers) {
   EXPECT_EQ(text.find("\r\nA="), std::string::npos);
   EXPECT_NE(text.find("\r\nB=0\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\n@T9=0\r\n"), std::string::npos);
-  EXPECT_EQ(text.find("\r\nD="), std::string::npos);  // "D" would end a link
+  // Nothing that acts on a running TNC or reports its state of the moment
+  // is asked: "D" would end a link, "G" take its data, "J" and "Q" leave
+  // the host mode.
+  const std::vector<std::string> queries = ParameterQueries();
+  for (const char* command : {"G", "C", "D", "I", "J", "L", "Q", "@S", "@B"}) {
+    EXPECT_EQ(text.find("\r\n" + std::string(command) + "="), std::string::npos) << command;
+    EXPECT_EQ(std::count(queries.begin(), queries.end(), command), 0) << command;
+  }
 }
 
 TEST(FrequencyList, Names) {

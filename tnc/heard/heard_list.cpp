@@ -142,6 +142,57 @@ std::vector<channel::HeardStation> HeardList::Stations() const {
   return list;
 }
 
+std::vector<std::string> HeardList::Records() const {
+  std::vector<std::string> records;
+  for (const Entry& e : entries_) {
+    const platform::DateTime t = platform::UnpackDateTime(e.time);
+    std::string r(1, e.state);
+    auto word = [&r](unsigned v) {
+      r.push_back(static_cast<char>(v & 0xFF));
+      r.push_back(static_cast<char>(v >> 8 & 0xFF));
+    };
+    word(static_cast<unsigned>(t.year));
+    for (int v : {t.month, t.day, t.hour, t.minute, t.second}) r.push_back(static_cast<char>(v));
+    word(e.count);
+    const std::string call = cp437::Cut(e.call, kCallWidth);
+    r.push_back(static_cast<char>(call.size()));
+    r += call;
+    r.append(kCallWidth - call.size(), ' ');
+    r.push_back(static_cast<char>(e.port));
+    records.push_back(std::move(r));
+  }
+  return records;
+}
+
+void HeardList::Restore(const std::vector<std::string>& records) {
+  if (records.empty()) return;
+  std::vector<Entry> entries;
+  for (const std::string& r : records) {
+    if (r.size() != kRecordBytes || (r[0] != kActive && r[0] != kGone)) continue;
+    auto byte = [&r](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(r[i])); };
+    const std::size_t length = byte(10);
+    if (length == 0 || length > kCallWidth) continue;
+    platform::DateTime t;
+    t.year = static_cast<int>(byte(1) | byte(2) << 8);
+    t.month = static_cast<int>(byte(3));
+    t.day = static_cast<int>(byte(4));
+    t.hour = static_cast<int>(byte(5));
+    t.minute = static_cast<int>(byte(6));
+    t.second = static_cast<int>(byte(7));
+    Entry e;
+    e.state = r[0];
+    e.time = platform::PackDateTime(t);
+    e.count = static_cast<std::uint16_t>(byte(8) | byte(9) << 8);
+    e.call = r.substr(11, length);
+    e.port = static_cast<std::uint8_t>(byte(20));
+    entries.push_back(std::move(e));
+  }
+  entries_ = std::move(entries);
+  active_ = 0;
+  for (const Entry& e : entries_) active_ += e.state == kActive ? 1 : 0;
+  Show();
+}
+
 void HeardList::Show() {
   if (shown_ == nullptr) return;
   const std::string templ = TheCatalog().FormatText(text::kFmtHeardEntry);

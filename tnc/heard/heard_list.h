@@ -54,6 +54,16 @@ class HeardList {
   // One entry as the heard-list template shows it.
   static std::string Line(const std::string& templ, const Entry& e);
 
+  // The entries as the state file keeps them, oldest first: one record a
+  // line, its state character first (the line's kind), then year (16-bit),
+  // month, day, hour, minute, second, count (16-bit), the call (a length
+  // byte and 9 characters) and the port; numbers little-endian.
+  std::vector<std::string> Records() const;
+  // Takes the entries back from such records; a record of another length
+  // or state is left out. An empty list leaves the entries as they are.
+  void Restore(const std::vector<std::string>& records);
+  static constexpr std::size_t kRecordBytes = 21;
+
  private:
   void Show();
 
