@@ -444,10 +444,10 @@ void Tnc::TerminalByte(std::uint8_t b) {
     std::string upper = line;
     for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     if (upper.rfind("JHOST1", 0) == 0) {
+      // What terminal mode wrote before is on its way already: it goes out
+      // first, host-mode answers after it.
       hostMode_ = true;
       stage_ = 0;
-      output_.clear();
-      outputHead_ = 0;
       return;
     }
     if (upper[0] == 'S' && (upper.size() == 1 || upper[1] == ' ' || std::isdigit(static_cast<unsigned char>(upper[1])))) {

@@ -43,6 +43,15 @@ TEST_F(HostModeTest, TerminalModePromptAndSwitchToHostMode) {
   EXPECT_EQ(Text(tnc_.TakeOutput()), "* ");
 }
 
+TEST_F(HostModeTest, TerminalOutputBeforeTheSwitchIsStillSent) {
+  // Nothing read yet: the ESC's prompt and the echo of the command are on
+  // the line before the first host-mode answer, as a real TNC sent them.
+  tnc_.Input("\x1bJHOST1\r");
+  ASSERT_TRUE(tnc_.host_mode());
+  EXPECT_EQ(Text(tnc_.TakeOutput()), "* JHOST1\r\n");
+  EXPECT_EQ(host_.Command(0, "JHOST").text, "1");
+}
+
 TEST_F(HostModeTest, MailboxOpeningSequenceIsAccepted) {
   // CAN, ESC, then terminal-mode commands, as a common mailbox program opens the line.
   tnc_.Input("\x18\x1b");
