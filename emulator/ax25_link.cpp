@@ -29,18 +29,37 @@ void Ax25Link::Drop(LinkEvent event) {
   if (hooks_.event) hooks_.event(event);
 }
 
+namespace {
+
+std::int64_t FrackMs(int frackSeconds, std::size_t hops) {
+  return std::max(1, frackSeconds) * 1000LL * (2 * static_cast<std::int64_t>(hops) + 1);
+}
+
+}  // namespace
+
 std::int64_t Ax25Link::T1Ms() const {
-  std::int64_t base = std::max(1, params_->frackSeconds) * 1000LL * (2 * static_cast<std::int64_t>(path_.size()) + 1);
-  return base + (hooks_.queueDelay ? hooks_.queueDelay() : 0);
+  return FrackMs(params_->frackSeconds, path_.size()) + (hooks_.queueDelay ? hooks_.queueDelay() : 0);
 }
 
 void Ax25Link::StartT1() {
   t1_ = NowMs() + T1Ms();
+  t1Frack_ = params_->frackSeconds;
   t3_ = -1;
 }
 
 void Ax25Link::StartT3() {
+  t3Centis_ = params_->t3Centis;
   t3_ = params_->t3Centis > 0 ? NowMs() + params_->t3Centis * 10LL : -1;
+}
+
+std::int64_t Ax25Link::T1Due() const {
+  if (t1_ < 0) return -1;
+  return t1_ + FrackMs(params_->frackSeconds, path_.size()) - FrackMs(t1Frack_, path_.size());
+}
+
+std::int64_t Ax25Link::T3Due() const {
+  if (t3_ < 0 || params_->t3Centis <= 0) return -1;
+  return t3_ + (params_->t3Centis - t3Centis_) * 10LL;
 }
 
 Ax25Frame Ax25Link::Addressed(bool command) const {
@@ -350,7 +369,7 @@ void Ax25Link::Service() {
   if (t2_ >= 0 && now >= t2_ && ackPending_) {
     SendS(ownBusy_ ? FrameType::kRNR : FrameType::kRR, false, false);
   }
-  if (t1_ >= 0 && now >= t1_) {
+  if (t1_ >= 0 && now >= T1Due()) {
     t1_ = -1;
     ++retry_;
     if (retry_ > std::max(1, params_->retries)) {
@@ -373,7 +392,7 @@ void Ax25Link::Service() {
     }
     StartT1();
   }
-  if (t3_ >= 0 && now >= t3_ && state_ == State::kConnected && !timerRecovery_) {
+  if (T3Due() >= 0 && now >= T3Due() && state_ == State::kConnected && !timerRecovery_) {
     t3_ = -1;
     retry_ = 0;
     timerRecovery_ = true;
@@ -385,7 +404,7 @@ void Ax25Link::Service() {
 
 std::int64_t Ax25Link::NextDeadlineMs() const {
   std::int64_t next = -1;
-  for (std::int64_t t : {t1_, ackPending_ ? t2_ : -1, t3_}) {
+  for (std::int64_t t : {T1Due(), ackPending_ ? t2_ : -1, T3Due()}) {
     if (t >= 0 && (next < 0 || t < next)) next = t;
   }
   return next;

@@ -112,6 +112,11 @@ class Ax25Link {
   bool reestablish_ = false;
   int disconnectCalls_ = 0;
   std::int64_t t1_ = -1, t2_ = -1, t3_ = -1;
+  // The parameters a running T1 and T3 were started with: a new value
+  // moves the running timer as if it had started with it.
+  int t1Frack_ = 0, t3Centis_ = 0;
+  std::int64_t T1Due() const;
+  std::int64_t T3Due() const;
 };
 
 }  // namespace qx::emulator

@@ -29,6 +29,9 @@ keys -l "Nina"
 keys Tab Tab Tab C-y
 keys -l "Hamburg"
 keys M-s
+# The place typed into the editor shows before Store is taken: the list
+# counts once the editor has gone.
+wait_gone "User DL7NEW" || fail "the user editor closed by Store"
 wait_for "Hamburg" || fail "the new user in the list"
 grep -q "name=Nina" "$station/USERS/DL7NEW.ini" 2>/dev/null || fail "the new user's file"
 grep -q "place=Hamburg" "$station/USERS/DL7NEW.ini" || fail "the place in the user's file"

@@ -1,4 +1,5 @@
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -332,6 +333,40 @@ TEST_F(LinkTest, T3PollsAnIdleLink) {
   // With the peer gone, supervision ends the link.
   channel_->set_loss(1.0);
   ASSERT_TRUE(RunUntil([&] { return a.HasStatus("(1) LINK FAILURE with DL2BBB"); }, 60000));
+}
+
+TEST_F(LinkTest, ANewT3OrFrackActsOnTheRunningTimer) {
+  Station& a = Add("DL1AAA");
+  Station& b = Add("DL2BBB");
+  Connect(a, b, "DL2BBB", "DL1AAA");  // T3 runs with the default 180 s
+  auto polls = [this] {
+    int n = 0;
+    for (const Ax25Frame& f : heard_)
+      n += f.source.call == "DL1AAA" && f.Type() == FrameType::kRR && f.IsCommand() && f.PollFinal() ? 1 : 0;
+    return n;
+  };
+  heard_.clear();
+  a.host->Command(0, "@T3 200");  // 2 s: due now, not after the old 180 s
+  Run(3000);
+  EXPECT_GE(polls(), 1);
+  // A longer FRACK moves the running T1 too: with the peer gone, the poll
+  // is asked again after the new 8 s, not after the old 1 s (the TNC's "L"
+  // counts the tries in its fifth number).
+  auto tries = [&a] {
+    std::istringstream words(a.host->Command(1, "L").text);
+    int n = 0, value = -1;
+    while (n++ < 5 && words >> value) {
+    }
+    return value;
+  };
+  channel_->set_loss(1.0);
+  ASSERT_TRUE(RunUntil([&] { return tries() >= 1; }, 5000));  // T3's poll unanswered
+  a.host->Command(0, "F 8");
+  const int before = tries();
+  Run(5000);
+  EXPECT_EQ(tries(), before);
+  Run(4000);
+  EXPECT_EQ(tries(), before + 1);
 }
 
 TEST_F(LinkTest, MonitorShowsUnprotoFramesWithInformation) {
