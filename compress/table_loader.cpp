@@ -1,6 +1,6 @@
 #include "compress/table_loader.h"
 
-#include "core/fatal.h"
+#include "platform/fatal.h"
 #include "messages/message_catalog.h"
 #include "messages/text_numbers.h"
 #include "platform/text_file.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "channel/display_buffer.h"
-#include "core/fatal.h"
+#include "platform/fatal.h"
 #include "messages/message_catalog.h"
 #include "messages/text_numbers.h"
 #include "platform/heap.h"

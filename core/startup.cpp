@@ -6,7 +6,7 @@
 #include "channel/input_line.h"
 #include "compress/table_loader.h"
 #include "core/exit_reports.h"
-#include "core/fatal.h"
+#include "platform/fatal.h"
 #include "core/state_files.h"
 #include "core/station_run.h"
 #include "messages/message_catalog.h"

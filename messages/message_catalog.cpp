@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "core/fatal.h"
+#include "platform/fatal.h"
 #include "messages/text_numbers.h"
 
 namespace qx {

@@ -1,6 +1,6 @@
 #include "screen/font_file.h"
 
-#include "core/fatal.h"
+#include "platform/fatal.h"
 #include "platform/dos.h"
 #include "toolkit/glyph_memory.h"
 

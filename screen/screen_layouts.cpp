@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/fatal.h"
+#include "platform/fatal.h"
 #include "platform/cp437.h"
 #include "screen/window_layout.h"
 #include "toolkit/toolkit.h"

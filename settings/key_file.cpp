@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/fatal.h"
+#include "platform/fatal.h"
 #include "messages/message_catalog.h"
 #include "messages/text_numbers.h"
 #include "platform/cp437.h"

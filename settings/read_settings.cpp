@@ -1,7 +1,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/fatal.h"
+#include "platform/fatal.h"
 #include "messages/message_catalog.h"
 #include "messages/text_numbers.h"
 #include "platform/cp437.h"

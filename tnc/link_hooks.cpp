@@ -1,6 +1,6 @@
 #include "tnc/link_hooks.h"
 
-#include "core/fatal.h"
+#include "platform/fatal.h"
 
 namespace qx::tnc {
 

@@ -14,7 +14,7 @@
 
 #include <ncursesw/curses.h>
 
-#include "core/fatal.h"
+#include "platform/fatal.h"
 #include "platform/cp437.h"
 #include "platform/poller.h"
 #include "toolkit/colour_map.h"

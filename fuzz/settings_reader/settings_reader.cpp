@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/fatal.h"
+#include "platform/fatal.h"
 #include "settings/key_file.h"
 #include "settings/settings_file.h"
 
