@@ -28,7 +28,7 @@ wait_gone "Settings of channel 1" || fail "the settings dialog closed by OK"
 wait_for "DL1OPX" || fail "the new own call in the channel's title"
 
 keys M-q
-wait_for "Frequency list, port 1 144.800" || fail "the frequency list"
+wait_for "Frequency list, port 1 2m" || fail "the frequency list"
 keys F2
 wait_gone "Frequency list, port 1" || fail "the frequency list closed by F2"
 wait_for "144.925" || fail "the port's new name on the screen"

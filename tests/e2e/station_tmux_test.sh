@@ -25,7 +25,7 @@ cp "$work/c/QX/CONFIG.INI" "$work/config.before"
 cp "$work/c/QX/DEFAULT.scr" "$work/layout.before"
 start
 wait_for "station ready" 150 || fail "the main screen with the first poll pass"
-pane | grep -q "Monitor 1 144.800" || fail "the monitor window"
+pane | grep -q "Monitor 1 2m " || fail "the monitor window"
 pane | grep -q "╡1 Disconn" || fail "the channel window's title"
 tmux send-keys -t "$session" Escape; sleep 0.4  # a lone Esc, not Alt
 tmux send-keys -t "$session" "C DB0BOX" Enter

@@ -832,7 +832,7 @@ def case_station(rig):
     # A sanitizer build on a loaded machine starts slowly.
     on_screen(rig, 'the main screen with the first poll pass', 'station ready', 120)
     station_wait(rig, 'the station\'s KISS connection to modem A', rig.kiss_clients, 30)
-    on_screen(rig, 'the monitor window', 'Monitor 1 144.800 %s>CQ' % EMU)
+    on_screen(rig, 'the monitor window', 'Monitor 1 2m %s>CQ' % EMU)
 
     # The far side calls: channel 1, its title and the channel bar.
     connect_from_far(rig)

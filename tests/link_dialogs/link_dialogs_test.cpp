@@ -109,7 +109,7 @@ TEST(LinkDialogs, ParameterFilesAndFrequencyOfThePort) {
       {
           {"parameter dialog", nullptr, {key::F(1), key::Alt('p')}},
           // START STOP TEST TWO: TEST sent, then TWO read back from the TNC.
-          {"files listed", shows("Parameters of port 1 144.800 (start START, stop STOP)"),
+          {"files listed", shows("Parameters of port 1 2m (start START, stop STOP)"),
            {key::kDown, key::kDown, key::Alt('s'), key::kDown, key::Alt('r')}},
           {"read back asked", shows("with the TNC's current ones?"), {key::Alt('y')}},
           {"TWO holds the value TEST sent", [&](Station&) { return Slurp(two).find("T=77\r\n") != std::string::npos; },
@@ -135,7 +135,7 @@ TEST(LinkDialogs, ParameterFilesAndFrequencyOfThePort) {
                     s.layout->Slot(s.layout->FocusedWindow()).Buffer() == &s.notepad;
            },
            {key::F(1), key::Alt('q')}},
-          {"frequency list", shows("Frequency list, port 1 144.800"), {key::F(2)}},
+          {"frequency list", shows("Frequency list, port 1 2m"), {key::F(2)}},
           {"second line's frequency", [&](Station&) { return port()->name == "144.925"; }, {key::Alt('q')}},
           {"a typed name", shows("Frequency list, port 1 144.925"),
            Keys({{key::kTab}, Typed("438 .1"), {key::kEnter}})},
