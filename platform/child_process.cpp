@@ -69,16 +69,16 @@ ChildProcess::~ChildProcess() {
   if (outputFd_ >= 0) close(outputFd_);
 }
 
-int ChildProcess::Start(const ChildSpec& spec) {
+int ChildProcess::Start(const ChildLaunch& launch) {
   if (pid_ > 0) return EBUSY;
   std::vector<std::string> args;
-  args.push_back(spec.program);
-  args.insert(args.end(), spec.arguments.begin(), spec.arguments.end());
-  std::vector<std::string> env = spec.environment;
+  args.push_back(launch.program);
+  args.insert(args.end(), launch.arguments.begin(), launch.arguments.end());
+  std::vector<std::string> env = launch.environment;
   const std::vector<char*> argv = Pointers(args);
   const std::vector<char*> envp = Pointers(env);
 
-  const int out = open(spec.outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int out = open(launch.outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (out < 0) return errno;
   const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
   int errorPipe[2] = {-1, -1};
@@ -89,7 +89,7 @@ int ChildProcess::Start(const ChildSpec& spec) {
     return e;
   }
   const pid_t pid = fork();
-  if (pid == 0) RunChild(spec.program.c_str(), argv.data(), envp.data(), spec.workingDirectory.c_str(), in, out,
+  if (pid == 0) RunChild(launch.program.c_str(), argv.data(), envp.data(), launch.workingDirectory.c_str(), in, out,
                          errorPipe[1]);
   const int forkError = errno;
   close(in);

@@ -12,7 +12,8 @@
 
 namespace qx::platform {
 
-struct ChildSpec {
+// How to start it: what, with which words, where, and into which file.
+struct ChildLaunch {
   std::string program;                   // host path of the executable
   std::vector<std::string> arguments;    // without the program's name
   std::string workingDirectory;          // host folder
@@ -30,7 +31,7 @@ class ChildProcess {
 
   // Starts the program; 0 when it runs, else the errno of what failed (the
   // output file, the working folder, the program itself).
-  int Start(const ChildSpec& spec);
+  int Start(const ChildLaunch& launch);
   // True once the program has ended (looked at without waiting).
   bool Ended();
   bool Started() const { return pid_ > 0; }

@@ -38,19 +38,19 @@ ProgramStart StartProgram(std::string_view commandLine, const std::string& dosFo
     start.dosError = found.result == Lookup::kNotProgram ? dos::kAccessDenied : dos::kFileNotFound;
     return start;
   }
-  platform::ChildSpec spec;
-  spec.program = found.hostPath;
-  spec.arguments.assign(words.begin() + 1, words.end());
-  spec.environment = ProgramEnvironment();
-  if (dos::HostPath(dosFolder, &spec.workingDirectory) != dos::kOk || !dos::DirectoryExists(dosFolder)) {
+  platform::ChildLaunch launch;
+  launch.program = found.hostPath;
+  launch.arguments.assign(words.begin() + 1, words.end());
+  launch.environment = ProgramEnvironment();
+  if (dos::HostPath(dosFolder, &launch.workingDirectory) != dos::kOk || !dos::DirectoryExists(dosFolder)) {
     start.dosError = dos::kPathNotFound;
     return start;
   }
-  if (const int e = dos::HostPath(outputPath, &spec.outputPath); e != dos::kOk) {
+  if (const int e = dos::HostPath(outputPath, &launch.outputPath); e != dos::kOk) {
     start.dosError = e;
     return start;
   }
-  if (const int e = child.Start(spec); e != 0) start.dosError = DosStartError(e);
+  if (const int e = child.Start(launch); e != 0) start.dosError = DosStartError(e);
   return start;
 }
 
