@@ -35,6 +35,16 @@ fail() {
   exit 1
 }
 
+# A fresh drive C in a temporary folder, with the build's station template
+# in C:\QX: sets $work and $station; at exit the session and the folder go.
+new_station() {  # template dir, name for the folder
+  work=$(mktemp -d "/tmp/qx-$2-XXXXXX")
+  trap 'tmux kill-session -t "$session" 2>/dev/null; rm -rf "$work"' EXIT
+  station="$work/c/QX"
+  mkdir -p "$station"
+  install_template "$1" "$station"
+}
+
 # Copies the station template of the build into a drive's station directory.
 install_template() {  # template dir, station dir
   mkdir -p "$2"

@@ -8,11 +8,7 @@ qx="$1"
 template="$2"
 session="qxdlg$$"
 . "$(dirname "$0")/../tmux_lib.sh"
-work=$(mktemp -d /tmp/qx-dialogs-XXXXXX)
-trap 'tmux kill-session -t "$session" 2>/dev/null; rm -rf "$work"' EXIT
-station="$work/c/QX"
-mkdir -p "$station"
-install_template "$template" "$station"
+new_station "$template" dialogs
 mailbox_only "$station/STATIONS.SIM"
 keys() { tmux send-keys -t "$session" "$@"; }
 

@@ -8,11 +8,7 @@ qx="$1"
 template="$2"
 session="qxmbox$$"
 . "$(dirname "$0")/../tmux_lib.sh"
-work=$(mktemp -d /tmp/qx-mailbox-XXXXXX)
-trap 'tmux kill-session -t "$session" 2>/dev/null; rm -rf "$work"' EXIT
-station="$work/c/QX"
-mkdir -p "$station"
-install_template "$template" "$station"
+new_station "$template" mailbox
 printf 'channel bitrate 9600 delay 10 seed 3\r\ndialogue DL5NEW target * after 3 script CALLER.DLG log CALLER.LOG\r\n' \
   > "$station/STATIONS.SIM"
 printf '%s\r\n' \

@@ -9,11 +9,7 @@ qx="$1"
 template="$2"
 session="qxmon$$"
 . "$(dirname "$0")/../tmux_lib.sh"
-work=$(mktemp -d /tmp/qx-monitor-XXXXXX)
-trap 'tmux kill-session -t "$session" 2>/dev/null; rm -rf "$work"' EXIT
-station="$work/c/QX"
-mkdir -p "$station"
-install_template "$template" "$station"
+new_station "$template" monitor
 printf '%s\r\n' \
   'channel bitrate 9600 delay 10 seed 3' \
   'beacon DL7BCN every 1 after 2 to CQ text Beacon of DL7BCN' \

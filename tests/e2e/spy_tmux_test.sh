@@ -8,11 +8,7 @@ qx="$1"
 template="$2"
 session="qxspy$$"
 . "$(dirname "$0")/../tmux_lib.sh"
-work=$(mktemp -d /tmp/qx-spy-XXXXXX)
-trap 'tmux kill-session -t "$session" 2>/dev/null; rm -rf "$work"' EXIT
-station="$work/c/QX"
-mkdir -p "$station"
-install_template "$template" "$station"
+new_station "$template" spy
 printf 'channel bitrate 0 delay 10\r\nmailbox DB0BOX\r\ndialogue DL1TST target DB0BOX after 12 script CALLER.DLG log CALLER.LOG\r\n' \
   > "$station/STATIONS.SIM"
 printf '%s\r\n' \
