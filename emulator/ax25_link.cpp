@@ -43,6 +43,7 @@ std::int64_t Ax25Link::T1Ms() const {
 
 void Ax25Link::StartT1() {
   t1_ = NowMs() + T1Ms();
+  t1Busy_ = 0;
   t1Frack_ = params_->frackSeconds;
   t3_ = -1;
 }
@@ -54,7 +55,11 @@ void Ax25Link::StartT3() {
 
 std::int64_t Ax25Link::T1Due() const {
   if (t1_ < 0) return -1;
-  return t1_ + FrackMs(params_->frackSeconds, path_.size()) - FrackMs(t1Frack_, path_.size());
+  return t1_ + t1Busy_ + FrackMs(params_->frackSeconds, path_.size()) - FrackMs(t1Frack_, path_.size());
+}
+
+void Ax25Link::ChannelBusy(std::int64_t ms) {
+  if (t1_ >= 0 && ms > 0) t1Busy_ += ms;
 }
 
 std::int64_t Ax25Link::T3Due() const {

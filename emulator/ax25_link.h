@@ -55,6 +55,13 @@ class Ax25Link {
   void Service();
   std::int64_t NextDeadlineMs() const;
 
+  // A frame was heard that kept the channel busy for `ms` (any frame, of
+  // any station): a running T1 waits that much longer, as a TNC's T1 stands
+  // still while its receiver hears the channel busy. The peer cannot have
+  // answered meanwhile, so a poll sent at the bare T1 would go out while it
+  // is still sending. A T1 started again (on an acknowledgement) starts anew.
+  void ChannelBusy(std::int64_t ms);
+
   // The local station cannot take more data (RNR) or can again (RR).
   void SetOwnBusy(bool busy);
   bool OwnBusy() const { return ownBusy_; }
@@ -112,6 +119,7 @@ class Ax25Link {
   bool reestablish_ = false;
   int disconnectCalls_ = 0;
   std::int64_t t1_ = -1, t2_ = -1, t3_ = -1;
+  std::int64_t t1Busy_ = 0;  // channel-busy time heard while T1 runs
   // The parameters a running T1 and T3 were started with: a new value
   // moves the running timer as if it had started with it.
   int t1Frack_ = 0, t3Centis_ = 0;

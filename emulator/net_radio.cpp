@@ -29,6 +29,11 @@ constexpr int kReadsPerService = 32;
 
 std::int64_t NowMs() { return qx::platform::TheClock().MonotonicMs(); }
 
+// FCS and flags, and a twentieth more for bit stuffing.
+std::int64_t AirTimeAt(int bitRate, std::size_t bytes) {
+  return static_cast<std::int64_t>(bytes + 4) * 8 * 21 / 20 * 1000 / bitRate;
+}
+
 bool Resolve(const std::string& host, int port, int type, sockaddr_storage* out, socklen_t* len, std::string* error) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
@@ -119,10 +124,16 @@ class KissStreamRadio : public Radio {
 
  protected:
   virtual void Open() = 0;
-  // FCS and flags, and a twentieth more for bit stuffing.
+  // 0 when the modem's bit rate is not known.
   std::int64_t FrameAirTimeMs(std::size_t bytes) const override {
-    if (airBitRate_ <= 0) return 0;
-    return static_cast<std::int64_t>(bytes + 4) * 8 * 21 / 20 * 1000 / airBitRate_;
+    return airBitRate_ > 0 ? AirTimeAt(airBitRate_, bytes) : 0;
+  }
+  // A frame heard from the modem: its own air time, without the sender's
+  // TX delay, which we cannot know. Where the bit rate is not known, that of
+  // 1200 bit/s, the slowest in common use: T1 may then wait longer than it
+  // need while the channel is busy, but does not poll into a long frame.
+  std::int64_t HeardAirTimeMs(std::size_t bytes) const override {
+    return airBitRate_ > 0 ? FrameAirTimeMs(bytes) : AirTimeAt(kUnknownBitRateAssumed, bytes);
   }
   void CountAirTime(std::size_t bytes) {
     if (airBitRate_ <= 0) return;

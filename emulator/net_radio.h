@@ -18,6 +18,9 @@ namespace qx::emulator {
 // the link layer learns how long what it queued takes to go out;
 // `kissPort` the modem's radio channel (0..15) this side sends and hears on.
 constexpr int kDefaultAirBitRate = 1200;
+// The bit rate a frame heard from a modem of unknown bit rate is taken to
+// have been sent at, for how long it kept the channel busy.
+constexpr int kUnknownBitRateAssumed = 1200;
 std::unique_ptr<Radio> MakeKissTcpRadio(const std::string& host, int port, int airBitRate = kDefaultAirBitRate,
                                         int kissPort = 0);
 std::unique_ptr<Radio> MakeKissSerialRadio(const std::string& device, int baud, int airBitRate = kDefaultAirBitRate,

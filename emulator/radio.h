@@ -50,6 +50,14 @@ class Radio {
     (void)bytes;
     return 0;
   }
+  // How long a frame of `bytes` that was just heard kept the channel busy,
+  // or 0 where the radio does not say (the simulated channel counts its own
+  // busy time). A link's T1 waits that much longer: nobody could answer it
+  // while the frame was on the air.
+  virtual std::int64_t HeardAirTimeMs(std::size_t bytes) const {
+    (void)bytes;
+    return 0;
+  }
   // The TNC's own call (channel 0), so scripted stations know whom to call.
   virtual void SetOwnCall(const std::string& call) { (void)call; }
   // Empty while working; otherwise why the radio cannot be used.

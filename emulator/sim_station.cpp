@@ -351,18 +351,28 @@ void SimStation::CallerStep(Session& s) {
 }
 
 void SimStation::SendFileData(Session& s) {
-  std::uint32_t x = 0x1234u;
-  std::string data;
-  for (int i = 0; i < config_.fileSize; ++i) {
-    x = x * 1103515245u + 12345u;
-    data.push_back(static_cast<char>(x >> 23));
+  s.step = 2;
+  FeedFile(s);
+}
+
+// The file is made piece by piece as the link's window takes it, so the
+// station holds a few frames of it whatever its size.
+void SimStation::FeedFile(Session& s) {
+  if (config_.role != SimStationConfig::Role::kFile || s.step != 2) return;
+  const std::size_t size = static_cast<std::size_t>(std::max(0, config_.fileSize));
+  while (s.fileSent < size && s.link->state() == Ax25Link::State::kConnected && s.link->Unsent() == 0) {
+    Bytes part(std::min<std::size_t>(200, size - s.fileSent));
+    for (std::uint8_t& b : part) {
+      s.fileRandom = s.fileRandom * 1103515245u + 12345u;
+      b = static_cast<std::uint8_t>(s.fileRandom >> 23);
+    }
+    s.fileSent += part.size();
+    s.link->Send(part);
   }
-  for (std::size_t i = 0; i < data.size(); i += 200) {
-    std::string part = data.substr(i, 200);
-    s.link->Send(Bytes(part.begin(), part.end()));
+  if (s.fileSent >= size) {
+    s.step = 3;
+    s.link->Disconnect();  // goes once everything is acknowledged
   }
-  s.step = 3;
-  s.link->Disconnect();  // goes once everything is acknowledged
 }
 
 void SimStation::SendSevenPlus(Session& s) {
@@ -410,6 +420,7 @@ void SimStation::Service() {
   }
   for (auto& s : sessions_) {
     s->link->Service();
+    FeedFile(*s);
     if (!s->done && s->nextAt >= 0 && now >= s->nextAt) CallerStep(*s);
   }
   // After the links, so that what they reported is acted on at once.
@@ -417,6 +428,12 @@ void SimStation::Service() {
   sessions_.erase(std::remove_if(sessions_.begin(), sessions_.end(),
                                  [](const std::unique_ptr<Session>& s) { return s->done && s->link->Free(); }),
                   sessions_.end());
+}
+
+std::size_t SimStation::QueuedBytes() const {
+  std::size_t n = 0;
+  for (const auto& s : sessions_) n += s->link->QueuedBytes();
+  return n;
 }
 
 std::int64_t SimStation::NextDeadlineMs() const {

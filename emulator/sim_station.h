@@ -54,6 +54,8 @@ class SimStation : public SimNode {
   ~SimStation() override;
   void Service() override;
   std::int64_t NextDeadlineMs() const override;
+  // Bytes waiting in the station's links, sent or not yet.
+  std::size_t QueuedBytes() const;
 
  private:
   struct Session {
@@ -63,6 +65,10 @@ class SimStation : public SimNode {
     std::int64_t nextAt = -1;  // caller: when to send the next step
     bool done = false;
     std::optional<PasswordLogin> login;  // pwmailbox
+    // file: how much of the file has gone to the link, and the generator
+    // that makes the rest of it.
+    std::size_t fileSent = 0;
+    std::uint32_t fileRandom = 0x1234u;
   };
 
   void OnFrame(const Bytes& raw);
@@ -77,6 +83,7 @@ class SimStation : public SimNode {
   void CallerStep(Session& s);
   void StartCall();
   void SendFileData(Session& s);
+  void FeedFile(Session& s);
   void SendSevenPlus(Session& s);
   void StartDialogue(std::int64_t now);
   std::string DialogueCall();

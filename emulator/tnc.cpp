@@ -178,6 +178,11 @@ void Tnc::Monitor(const Ax25Frame& f) {
 }
 
 void Tnc::OnFrame(const Bytes& raw) {
+  // Whatever it was, it kept the channel busy: the running T1s wait for it
+  // before the frame itself may start one anew.
+  if (std::int64_t busy = radio_ ? radio_->HeardAirTimeMs(raw.size()) : 0; busy > 0) {
+    for (std::size_t i = 1; i < channels_.size(); ++i) channels_[i].link->ChannelBusy(busy);
+  }
   std::optional<Ax25Frame> decoded = DecodeFrame(raw);
   if (!decoded) return;
   Ax25Frame& f = *decoded;

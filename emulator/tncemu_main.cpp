@@ -19,6 +19,7 @@
 #include <cstring>
 #include <string>
 
+#include "emulator/line_pace.h"
 #include "emulator/radio_setting.h"
 #include "emulator/tnc.h"
 #include "platform/clock.h"
@@ -73,6 +74,8 @@ struct Adapter {
 };
 
 std::int64_t NowMs() { return qx::platform::TheClock().MonotonicMs(); }
+// The host line's pace is timed finer than a ms: at 38400 baud a byte takes 260 µs.
+std::int64_t NowUs() { return qx::platform::TheClock().MonotonicUs(); }
 
 constexpr std::int64_t kReopenMs = 1000;
 
@@ -121,22 +124,11 @@ void Usage() {
 
 
 
-// A byte budget refilled at the line's pace (10 bits a byte).
-struct Pace {
-  bool on = false;
-  double perMs = 0;
-  double budget = 0;
-  std::int64_t last = 0;
-  void Refill(std::int64_t now) {
-    budget = std::min(budget + static_cast<double>(now - last) * perMs, 64.0);
-    last = now;
-  }
-  std::size_t Allow(std::size_t want) const { return on ? std::min(want, static_cast<std::size_t>(budget)) : want; }
-  void Use(std::size_t n) {
-    if (on) budget -= static_cast<double>(n);
-  }
-  int WaitMs() const { return on && budget < 1 ? std::max(1, static_cast<int>((1 - budget) / perMs)) : -1; }
-};
+// How much each direction of the host line holds on its way: what the host
+// has written beyond this waits in the kernel, as it would before a real
+// TNC's serial port; the TNC keeps what it has to say beyond this itself.
+constexpr std::size_t kLineInMax = 512;
+constexpr std::size_t kLineOutMax = 4096;
 
 }  // namespace
 
@@ -273,44 +265,46 @@ int main(int argc, char** argv) {
   if (hostFd >= 0) fcntl(hostFd, F_SETFL, fcntl(hostFd, F_GETFL) | O_NONBLOCK);
   std::int64_t reopenAt = -1;  // a device that hung up is looked for again then
 
-  Pace in, out;
+  // Each direction of the host line: bytes on their way, and when each has
+  // crossed at --baud (--pace), or at once.
+  qx::emulator::LinePace inPace(pace ? baud : 0), outPace(pace ? baud : 0);
+  Bytes lineIn, lineOut;
+  auto dropLine = [&] {
+    lineIn.clear();
+    lineOut.clear();
+    inPace.Clear();
+    outPace.Clear();
+  };
   Adapter adapter;
   adapter.latencyMs = latency;
   Bytes injected;  // from the pipe, not yet on the line
-  in.on = out.on = pace;
-  in.perMs = out.perMs = static_cast<double>(baud) / 10.0 / 1000.0;
-  in.last = out.last = NowMs();
   std::string lastError;
-  Bytes pendingOut;  // taken from the TNC, not yet taken by the line
 
   qx::platform::Poller poller;
   gPoller = &poller;
   while (!gStop) {
     std::int64_t now = NowMs();
-    in.Refill(now);
-    out.Refill(now);
     tnc.Service();
     if (mode == "device" && hostFd < 0 && now >= reopenAt) {
       if (!Resolved(device).empty()) hostFd = OpenDevice(device, baud);
       if (hostFd >= 0) {
         std::fprintf(stderr, "tncemu: %s is back\n", device.c_str());
         reopenAt = -1;
-        pendingOut.clear();  // answers for a line that was gone
+        dropLine();  // answers for a line that was gone
         tnc.TakeOutput();
       } else {
         reopenAt = now + kReopenMs;
       }
     }
 
-    // Host line: read what the pace allows, write what is waiting.
     if (hostFd >= 0) {
-      std::uint8_t buf[512];
-      std::size_t want = in.Allow(sizeof buf);
-      if (want > 0) {
-        ssize_t n = read(hostFd, buf, want);
+      // What the host has written enters the line.
+      if (lineIn.size() < kLineInMax) {
+        std::uint8_t buf[kLineInMax];
+        ssize_t n = read(hostFd, buf, kLineInMax - lineIn.size());
         if (n > 0) {
-          in.Use(static_cast<std::size_t>(n));
-          tnc.Input(buf, static_cast<std::size_t>(n));
+          lineIn.insert(lineIn.end(), buf, buf + n);
+          inPace.Put(static_cast<std::size_t>(n), NowUs());
         } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
           // The client left, or the device hung up (a raw line reads 0 only
           // then): left open, it would wake every poll at once.
@@ -324,35 +318,49 @@ int main(int argc, char** argv) {
           if (mode != "pty") {
             close(hostFd);
             hostFd = -1;
-            pendingOut.clear();
+            dropLine();
           }
         }
       }
-      // Injected bytes go between two pieces of the TNC's output.
-      if (pendingOut.empty() && !injected.empty()) {
-        const std::size_t n = std::min<std::size_t>(injected.size(), 4096);
-        pendingOut.assign(injected.begin(), injected.begin() + static_cast<std::ptrdiff_t>(n));
-        injected.erase(injected.begin(), injected.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    if (hostFd >= 0) {
+      // What has crossed reaches the TNC, which answers each frame at once.
+      if (std::size_t n = inPace.Arrived(NowUs())) {
+        tnc.Input(lineIn.data(), n);
+        lineIn.erase(lineIn.begin(), lineIn.begin() + static_cast<std::ptrdiff_t>(n));
+        inPace.Take(n);
       }
-      if (pendingOut.empty() && tnc.OutputReady()) pendingOut = tnc.TakeOutput(4096);
-      std::size_t canWrite = out.Allow(pendingOut.size());
+      // The TNC's output enters the line; injected bytes go between two
+      // pieces of it, never inside an answer.
+      if (lineOut.size() < kLineOutMax && !injected.empty()) {
+        const std::size_t n = std::min(injected.size(), kLineOutMax - lineOut.size());
+        lineOut.insert(lineOut.end(), injected.begin(), injected.begin() + static_cast<std::ptrdiff_t>(n));
+        injected.erase(injected.begin(), injected.begin() + static_cast<std::ptrdiff_t>(n));
+        outPace.Put(n, NowUs());
+      }
+      if (lineOut.size() < kLineOutMax && tnc.OutputReady()) {
+        Bytes piece = tnc.TakeOutput();
+        lineOut.insert(lineOut.end(), piece.begin(), piece.end());
+        outPace.Put(piece.size(), NowUs());
+      }
+      // What has crossed goes to the host, or to the adapter in between.
+      std::size_t arrived = outPace.Arrived(NowUs());
       if (adapter.latencyMs > 0) {
-        // The line brings the bytes to the adapter, which hands them on later.
-        canWrite = std::min(canWrite, 4096 - std::min<std::size_t>(4096, adapter.held.size()));
-        if (canWrite > 0) {
-          adapter.Put(pendingOut.data(), canWrite, now);
-          pendingOut.erase(pendingOut.begin(), pendingOut.begin() + static_cast<std::ptrdiff_t>(canWrite));
-          out.Use(canWrite);
-        }
-        if (hostFd >= 0 && adapter.Due(NowMs())) {
-          ssize_t n = write(hostFd, adapter.held.data(), adapter.held.size());
-          if (n > 0) adapter.held.erase(adapter.held.begin(), adapter.held.begin() + n);
-        }
-      } else if (hostFd >= 0 && canWrite > 0) {
-        ssize_t n = write(hostFd, pendingOut.data(), canWrite);
+        const std::size_t n = std::min(arrived, kLineOutMax - std::min(kLineOutMax, adapter.held.size()));
         if (n > 0) {
-          pendingOut.erase(pendingOut.begin(), pendingOut.begin() + n);
-          out.Use(static_cast<std::size_t>(n));
+          adapter.Put(lineOut.data(), n, now);
+          lineOut.erase(lineOut.begin(), lineOut.begin() + static_cast<std::ptrdiff_t>(n));
+          outPace.Take(n);
+        }
+        if (adapter.Due(NowMs())) {
+          ssize_t w = write(hostFd, adapter.held.data(), adapter.held.size());
+          if (w > 0) adapter.held.erase(adapter.held.begin(), adapter.held.begin() + w);
+        }
+      } else if (arrived > 0) {
+        ssize_t w = write(hostFd, lineOut.data(), arrived);
+        if (w > 0) {
+          lineOut.erase(lineOut.begin(), lineOut.begin() + w);
+          outPace.Take(static_cast<std::size_t>(w));
         }
       }
     }
@@ -368,33 +376,43 @@ int main(int argc, char** argv) {
       lastError = err;
     }
 
-    // Sleep until the host, the radio or a timer needs us.
+    // Sleep until the host, the radio, a timer or the next bytes of the
+    // line need us. Bytes that have crossed but not gone out wait for the
+    // host to take them (POLLOUT); those still on their way, for their time.
+    // One reading of the clock for all of it: a byte that arrives between
+    // two readings would otherwise be neither waited for nor handed on.
     std::vector<int> ids;
-    const bool toSend = tnc.OutputReady() || !pendingOut.empty() || !injected.empty();
+    const std::int64_t nowUs = NowUs();
+    now = nowUs / 1000;
     if (hostFd >= 0) {
-      short ev = in.WaitMs() < 0 ? POLLIN : 0;
-      if (adapter.latencyMs > 0 ? adapter.Due(NowMs()) : toSend && out.WaitMs() < 0) ev |= POLLOUT;
+      short ev = lineIn.size() < kLineInMax ? POLLIN : 0;
+      if (adapter.latencyMs > 0 ? adapter.Due(now) : outPace.Arrived(nowUs) > 0) ev |= POLLOUT;
       if (ev != 0) ids.push_back(poller.Add(hostFd, ev, nullptr));
     } else if (listenFd >= 0) {
       ids.push_back(poller.Add(listenFd, POLLIN, [&](int, short) {
         int c = accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (c >= 0) {
           hostFd = c;
-          pendingOut.clear();
+          dropLine();
         }
       }));
     }
     if (tnc.radio()->Descriptor() >= 0) ids.push_back(poller.Add(tnc.radio()->Descriptor(), POLLIN, nullptr));
-    int timeout = -1;
-    std::int64_t deadline = tnc.NextDeadlineMs();
-    if (deadline >= 0) timeout = static_cast<int>(std::clamp<std::int64_t>(deadline - NowMs(), 0, 60000));
     if (injectFd >= 0 && injected.size() < 4096) ids.push_back(poller.Add(injectFd, POLLIN, nullptr));
-    // With an adapter, bytes the line may bring now move on at once.
-    const int lineWait = !toSend ? -1 : adapter.latencyMs > 0 && out.WaitMs() < 0 && adapter.held.size() < 4096 ? 0 : out.WaitMs();
+    std::int64_t wakeAt = tnc.NextDeadlineMs();
     // Held bytes wait for their time; once due, for the line to take them.
-    const int adapterWait = adapter.Due(NowMs()) ? -1 : adapter.WaitMs(NowMs());
-    for (int w : {in.WaitMs(), lineWait, adapterWait}) {
-      if (w >= 0 && (timeout < 0 || w < timeout)) timeout = w;
+    const std::int64_t adapterAt = adapter.held.empty() || adapter.Due(now) ? -1 : now + adapter.WaitMs(now);
+    if (adapterAt >= 0 && (wakeAt < 0 || adapterAt < wakeAt)) wakeAt = adapterAt;
+    int timeout = wakeAt < 0 ? -1 : static_cast<int>(std::clamp<std::int64_t>(wakeAt - now, 0, 60000));
+    if (hostFd >= 0) {
+      // The line's next bytes, to the ms after their time: never early.
+      for (std::int64_t t : {inPace.WakeAtUs(nowUs), outPace.WakeAtUs(nowUs)}) {
+        if (t < 0) continue;
+        const int w = static_cast<int>(std::min<std::int64_t>((t - nowUs + 999) / 1000, 60000));
+        if (timeout < 0 || w < timeout) timeout = w;
+      }
+      // Bytes that have crossed since the TNC was fed go to it at once.
+      if (inPace.Arrived(nowUs) > 0) timeout = 0;
     }
     if (tnc.radio()->Error().size() > 0 && (timeout < 0 || timeout > 1000)) timeout = 1000;
     if (reopenAt >= 0) {

@@ -39,6 +39,9 @@ class Clock {
   virtual DateTime LocalNow() const = 0;
   // Milliseconds of a clock that never goes back (for deadlines and waits).
   virtual std::int64_t MonotonicMs() const = 0;
+  // The same clock in microseconds, for what must be timed finer than a ms
+  // (a serial line's bytes); a clock without them counts whole ms.
+  virtual std::int64_t MonotonicUs() const { return MonotonicMs() * 1000; }
 
   DosDateTime Now() const { return PackDateTime(LocalNow()); }
   // Ticks since local midnight, 0 .. kTicksPerDay - 1.

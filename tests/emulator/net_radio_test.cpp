@@ -241,12 +241,14 @@ class KissPeerTest : public ::testing::Test {
     }
     return out;
   }
-  void FromAir(std::uint8_t control, std::size_t infoBytes = 0) {
+  void FromAir(std::uint8_t control, std::size_t infoBytes = 0, const char* source = "DL2BBB",
+               const char* destination = "DL1ABC", bool command = true) {
     Ax25Frame f;
-    ParseCall("DL1ABC", &f.destination);
-    ParseCall("DL2BBB", &f.source);
-    f.SetCommand(true);
+    ParseCall(destination, &f.destination);
+    ParseCall(source, &f.source);
+    f.SetCommand(command);
     f.control = control;
+    if (f.Type() == FrameType::kI || f.Type() == FrameType::kUI) f.pid = kPidNoLayer3;
     f.info = Bytes(infoBytes, 'x');
     Bytes wire = kiss::EncodeData(EncodeFrame(f));
     ASSERT_EQ(write(peer_, wire.data(), wire.size()), static_cast<ssize_t>(wire.size()));
@@ -295,6 +297,73 @@ TEST_F(KissPeerTest, ABurstOfLongFramesIsAcknowledgedOnce) {
   ASSERT_EQ(rr.size(), 1u);
   EXPECT_EQ(rr[0].Nr(), 3);
   EXPECT_FALSE(rr[0].IsCommand());
+}
+
+// Frames heard while T1 runs kept the channel busy, and the peer could not
+// answer meanwhile: T1 waits their air time longer instead of polling into
+// the peer's transmission, and polls at the bare T1 when nothing is heard.
+TEST_F(KissPeerTest, T1WaitsOutTheAirTimeOfFramesHeardMeanwhile) {
+  FromAir(ControlU(FrameType::kSABM, true));
+  ASSERT_TRUE(Pump({tnc_.get()}, [&] { return Sent(FrameType::kUA).size() == 1; }, 3000));
+  auto polls = [&] {
+    std::size_t n = 0;
+    for (const Ax25Frame& f : Sent(FrameType::kRR)) n += f.IsCommand() && f.PollFinal() ? 1 : 0;
+    return n;
+  };
+  auto sendLine = [&](const std::string& line, std::size_t iFrames) {
+    clock_.AdvanceMs(2000);  // what went out before has left the modem
+    ASSERT_EQ(host_->Data(1, line).code, 0);
+    ASSERT_TRUE(Pump({tnc_.get()}, [&] { return Sent(FrameType::kI).size() == iFrames; }, 3000));
+  };
+
+  // Nothing heard: the poll comes at T1 (frack and the frame's own air time).
+  sendLine("one\r", 1);
+  std::int64_t sent = clock_.MonotonicMs();
+  clock_.AdvanceMs(3900);
+  Settle();
+  ASSERT_EQ(polls(), 0u);
+  while (polls() == 0 && clock_.MonotonicMs() - sent < 6000) {
+    clock_.AdvanceMs(50);
+    Pump({tnc_.get()}, [&] { return polls() > 0; }, 20);
+  }
+  ASSERT_EQ(polls(), 1u) << "no poll at T1";
+  const std::int64_t t1 = clock_.MonotonicMs() - sent;
+  FromAir(ControlS(FrameType::kRR, 1, true), 0, "DL2BBB", "DL1ABC", false);  // the answer: all is here
+  Settle();
+
+  // Three frames of 266 bytes from another station while T1 runs, each
+  // 1890 ms at 1200 bit/s with flags, FCS and bit stuffing.
+  sendLine("two\r", 2);
+  sent = clock_.MonotonicMs();
+  for (int i = 0; i < 3; ++i) {
+    clock_.AdvanceMs(1000);
+    FromAir(ControlU(FrameType::kUI, false), 250, "DL3CCC", "CQ");
+    Settle();
+  }
+  const std::int64_t busy = 3 * 1890;
+  clock_.AdvanceMs(sent + t1 + busy - 100 - clock_.MonotonicMs());
+  Settle();
+  EXPECT_EQ(polls(), 1u) << "polled while the channel was busy";
+  clock_.AdvanceMs(200);
+  EXPECT_TRUE(Pump({tnc_.get()}, [&] { return polls() == 2; }, 3000)) << "no poll after T1 and the busy time";
+}
+
+// How long a heard frame kept the channel busy: at the modem's bit rate,
+// and where that is unknown at 1200 bit/s rather than not at all.
+TEST(NetRadioTest, HeardFramesCountTheirAirTime) {
+  qx::platform::FakeClock clock;
+  qx::platform::SetClock(&clock);
+  struct Case {
+    int bitRate;
+    std::int64_t ms;  // for a frame of 266 bytes
+  } cases[] = {{1200, 1890}, {9600, 236}, {0, 1890}};
+  for (const Case& c : cases) {
+    // Nobody listens on the port; the radio retries later and meanwhile still knows its figures.
+    auto radio = MakeKissTcpRadio("127.0.0.1", 9, c.bitRate);
+    EXPECT_EQ(radio->HeardAirTimeMs(266), c.ms) << c.bitRate;
+  }
+  EXPECT_EQ(MakeAxudpRadio(0, "127.0.0.1", 9)->HeardAirTimeMs(266), 0) << "AX/UDP has no air";
+  qx::platform::SetClock(nullptr);
 }
 
 // A KISS TNC on a serial line that hangs up (here a pseudo-terminal whose

@@ -168,10 +168,14 @@ class SimStationTest : public ::testing::Test {
     ASSERT_TRUE(ParseSimFile(lines, &file, &error)) << error;
     if (adjust) adjust(file);
     file.channel.bitRate = 9600;
+    Attach(BuildSimChannel(file));
+  }
+  // The TNC on a channel built here.
+  void Attach(const std::shared_ptr<SimChannel>& channel) {
     TncConfig config;
     config.channels = 4;
     config.call = "DL1ABC";
-    tnc_ = std::make_unique<Tnc>(config, SimChannel::Attach(BuildSimChannel(file)));
+    tnc_ = std::make_unique<Tnc>(config, SimChannel::Attach(channel));
     host_ = std::make_unique<HostClient>(*tnc_);
     host_->EnterHost();
     host_->Command(0, "P 255");
@@ -259,6 +263,50 @@ TEST_F(SimStationTest, FileStationSendsAfterTheHandshake) {
   Run(30000);
   EXPECT_EQ(data_.size(), header + 1000);
   EXPECT_NE(status_.find("(1) DISCONNECTED fm DL3FIL"), std::string::npos);
+}
+
+// The file is made as the link's window takes it: a large one arrives
+// whole, and the station never holds more than its window and one frame.
+TEST_F(SimStationTest, ALargeFileIsSentAsTheWindowTakesIt) {
+  SimFile file;
+  std::string error;
+  ASSERT_TRUE(ParseSimFile({"file DL3FIL every 0 after 1 name BIG.BIN size 300000"}, &file, &error)) << error;
+  file.channel.bitRate = 0;
+  auto channel = std::make_shared<SimChannel>(file.channel);
+  auto station = std::make_unique<SimStation>(channel.get(), file.stations[0]);
+  const SimStation* sender = station.get();
+  channel->AddNode(std::move(station));
+  Attach(channel);
+  host_->Command(0, "@T2 1");
+
+  std::string header;
+  std::size_t most = 0;
+  for (int step = 0; step < 60000 && data_.size() < 300000 + header.size(); ++step) {
+    clock_.AdvanceMs(10);
+    tnc_->Service();
+    for (const HostAnswer& a : host_->Drain(1)) {
+      if (a.code == 3) status_ += a.text + "\n";
+      if (a.code == 7) data_ += a.text;
+    }
+    if (header.empty() && data_.find('\r') != std::string::npos) {
+      header = data_.substr(0, data_.find('\r') + 1);
+      ASSERT_EQ(header, "#BIN#300000#$5A2C6B20?#BIG.BIN\r");
+      ASSERT_EQ(host_->Data(1, "#OK#\r").code, 0);
+    }
+    most = std::max(most, sender->QueuedBytes());
+  }
+  ASSERT_EQ(data_.size(), header.size() + 300000);
+  std::uint32_t x = 0x1234u;
+  std::size_t wrong = 0;
+  for (std::size_t i = 0; i < 300000; ++i) {
+    x = x * 1103515245u + 12345u;
+    wrong += static_cast<std::uint8_t>(data_[header.size() + i]) != static_cast<std::uint8_t>(x >> 23) ? 1 : 0;
+  }
+  EXPECT_EQ(wrong, 0u);
+  EXPECT_GT(most, 200u);
+  EXPECT_LE(most, 5u * 200u) << "the station queued more than its window";
+  Run(5000);
+  EXPECT_NE(status_.find("(1) DISCONNECTED fm DL3FIL"), std::string::npos) << status_;
 }
 
 TEST_F(SimStationTest, SevenPlusPartHasTheColumnsReceiversRead) {

@@ -141,6 +141,7 @@ TEST(TncemuDeviceTest, DeviceThatHangsUpIsServedAgainWhenItComesBack) {
 
 class TncemuTest : public ::testing::Test {
  protected:
+  virtual std::vector<std::string> ExtraArgs() const { return {}; }
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() / ("tncemu_test." + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
@@ -152,7 +153,9 @@ class TncemuTest : public ::testing::Test {
     std::string radio = "sim " + stations;
     // The host side goes through the link tncemu keeps to its line.
     link_ = (dir_ / "tnc").string();
-    pid_ = Spawn({"--pty", "--link", link_, "--radio", radio, "--call", "DL1ABC", "--channels", "4"}, out);
+    std::vector<std::string> args = {"--pty", "--link", link_, "--radio", radio, "--call", "DL1ABC", "--channels", "4"};
+    for (const std::string& a : ExtraArgs()) args.push_back(a);
+    pid_ = Spawn(args, out);
     ASSERT_GT(pid_, 0) << "cannot start " << QX_TNCEMU_PATH;
 
     // The first line it prints is the pseudo-terminal's name.
@@ -191,6 +194,21 @@ class TncemuTest : public ::testing::Test {
   }
 
   void Write(const Bytes& bytes) { ASSERT_EQ(write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  // Writes all of `bytes` as the line takes them.
+  void WriteAll(const Bytes& bytes) {
+    std::size_t done = 0;
+    std::int64_t end = Now() + 10000;
+    while (done < bytes.size() && Now() < end) {
+      ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
+      } else {
+        pollfd p{fd_, POLLOUT, 0};
+        poll(&p, 1, 50);
+      }
+    }
+    ASSERT_EQ(done, bytes.size());
+  }
 
   // Reads until `done` holds for what has come, or 5 seconds pass.
   bool ReadUntil(Bytes* got, const std::function<bool(const Bytes&)>& done) {
@@ -265,6 +283,67 @@ TEST_F(TncemuTest, HostModeConnectToTheSimulatedMailbox) {
   }
   EXPECT_NE(status.find("(1) DISCONNECTED fm DB0BOX|"), std::string::npos) << status;
   EXPECT_EQ(Exchange(1, true, "@S").text, "0");
+}
+
+Bytes HostFrame(int channel, bool command, const std::string& body) {
+  Bytes frame{static_cast<std::uint8_t>(channel), static_cast<std::uint8_t>(command ? 1 : 0),
+              static_cast<std::uint8_t>(body.size() - 1)};
+  frame.insert(frame.end(), body.begin(), body.end());
+  return frame;
+}
+
+class TncemuPaceTest : public TncemuTest {
+ protected:
+  static constexpr int kBaud = 38400;
+  std::vector<std::string> ExtraArgs() const override { return {"--pace", "--baud", std::to_string(kBaud)}; }
+
+  // Sends `frames` at once and returns the ms until all their answers have
+  // come, with the bytes that came.
+  std::int64_t Burst(const std::vector<Bytes>& frames, Bytes* answers) {
+    Bytes all;
+    for (const Bytes& f : frames) all.insert(all.end(), f.begin(), f.end());
+    answers->clear();
+    std::int64_t start = Now();
+    WriteAll(all);
+    auto complete = [&](const Bytes& got) {
+      Bytes copy = got;
+      std::size_t n = 0;
+      while (ParseAnswer(&copy).complete) ++n;
+      return n >= frames.size();
+    };
+    EXPECT_TRUE(ReadUntil(answers, complete)) << "answers missing";
+    return Now() - start;
+  }
+};
+
+// The paced line is as slow as a real one at its baud rate, 10 bits a byte,
+// in both directions: no byte comes early, and a busy line keeps up.
+TEST_F(TncemuPaceTest, HoldsTheHostLineToItsBaudRateBothWays) {
+  Write({0x1B});
+  Bytes got;
+  ASSERT_TRUE(ReadUntil(&got, [](const Bytes& b) { return std::string(b.begin(), b.end()).find("* ") != std::string::npos; }));
+  Write({'J', 'H', 'O', 'S', 'T', '1', '\r'});
+  got.clear();
+  // The echo of the line comes first; the answer to X 0 (nothing on the air) after it.
+  Write(HostFrame(0, true, "X 0"));
+  ASSERT_TRUE(ReadUntil(&got, [](const Bytes& b) { return b.size() >= 2 && b[b.size() - 2] == 0 && b.back() == 0; }));
+
+  const double msPerByte = 10.0 * 1000.0 / kBaud;
+  // Into the TNC: 2072 bytes of data frames, 16 bytes of answers.
+  std::vector<Bytes> frames(8, HostFrame(0, false, std::string(256, 'x')));
+  std::int64_t took = Burst(frames, &got);
+  EXPECT_EQ(got.size(), 16u);
+  double lineMs = 8 * 259 * msPerByte;
+  EXPECT_GE(static_cast<double>(took), lineMs) << "the TNC took its input faster than the line brings it";
+  EXPECT_LT(static_cast<double>(took), 3 * lineMs + 2000);
+
+  // Out of the TNC: 600 bytes of commands, 4800 bytes of answers.
+  frames.assign(150, HostFrame(0, true, "V"));
+  took = Burst(frames, &got);
+  ASSERT_EQ(got.size(), 150u * 32u);
+  lineMs = static_cast<double>(got.size()) * msPerByte;
+  EXPECT_GE(static_cast<double>(took), lineMs) << "the answers came faster than the line carries them";
+  EXPECT_LT(static_cast<double>(took), 3 * lineMs + 2000);
 }
 
 }  // namespace
