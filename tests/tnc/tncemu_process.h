@@ -93,6 +93,7 @@ class TncEmuProcess {
 
   const std::string& pty() const { return pty_; }
   const std::string& link() const { return linkPath_; }
+  pid_t pid() const { return pid_; }
 
  private:
   std::string program_;
