@@ -89,6 +89,16 @@ tnc::Answer ChannelRecord::Command(std::string_view text) {
   return tnc::Command(*p, tncChannel, text);
 }
 
+void ChannelRecord::ReadLinkFigures() {
+  const tnc::Answer state = Command("@S");
+  if (state.code == tnc::kAnswerError) {
+    figures = LinkFigures{};
+    return;
+  }
+  figures.state = tnc::StatusNumber(state.text);
+  figures.counters = tnc::ReadLinkCounters(Command("L").text);
+}
+
 tnc::Answer ChannelRecord::OwnCommand(std::string_view text) {
   const tnc::Answer answer = Command(text);
   const std::size_t call = text.find_first_not_of(' ', 1);
@@ -185,8 +195,10 @@ void ChannelRecord::Receive(std::string_view data, std::uint8_t kind, std::size_
   // The line being built stays as the last line (a kind byte alone after a
   // line end), so the next delivery of the same kind continues it.
   if (!binary) AddLine(line);
-  services.RefreshWindows();
+  // Marked first, so the windows that show the channel draw the delivery
+  // now, not at the idle routine's next pass.
   MarkNewText(true);
+  services.RefreshWindows();
 
   const std::string_view building = std::string_view(line).substr(1);
   // A delivery that ended with its line has that line to process.
@@ -338,6 +350,8 @@ void ChannelRecord::Poll() {
         break;
     }
     SetMyCall();
+    // The link's state has changed: the frame shows it at once.
+    ReadLinkFigures();
   }
   if (code != tnc::kAnswerOk) tnc::PendingData() = ContentCode;
   if (IsConnected() && ((scriptWait == 2 && loginState == 0) || scriptWait == 3)) services.ContinueScript(*this);

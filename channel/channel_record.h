@@ -13,6 +13,7 @@
 #include "platform/text_file.h"
 #include "settings/link_config.h"
 #include "tnc/host_mode.h"
+#include "tnc/link_events.h"
 #include "tnc/poll_cycle.h"
 #include "users/user_record.h"
 
@@ -90,6 +91,16 @@ class ChannelRecord : public DisplayBuffer, public tnc::Pollable {
   // A TNC command of the operator or a script: a connect it starts on a
   // free channel makes the coming link an outgoing one.
   tnc::Answer OwnCommand(std::string_view text);
+
+  // What the window frame shows of the link: the "L" counters and the "@S"
+  // state (-1: no TNC to ask), as the idle pass last read them. Drawing
+  // takes them from here and never waits for a TNC itself.
+  struct LinkFigures {
+    tnc::LinkCounters counters;
+    int state = -1;
+  };
+  void ReadLinkFigures();
+  LinkFigures figures;
 
   InputLine* inputLine = nullptr;
   std::uint8_t link = kNoLink;

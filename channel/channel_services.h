@@ -51,6 +51,8 @@ class ChannelServices {
   virtual void HistoryAdd(int /*event*/, std::string_view /*text*/) {}
   // A finished text for the message display (the status template).
   virtual void ShowNotice(std::string_view /*text*/) {}
+  // The own call and unproto path of every port buffer to its TNC again.
+  virtual void PortIdentities() {}
   // Windows and the channel bar.
   virtual void RefreshWindows() {}
   virtual void RedrawChannelBar() {}

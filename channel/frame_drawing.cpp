@@ -61,12 +61,7 @@ std::string ConnectTime(const ChannelRecord& c) {
   return Digits(seconds / 3600, 2, true) + ":" + Digits(seconds / 60 % 60, 2, true);
 }
 
-std::string StateName(ChannelRecord& c) {
-  const tnc::Answer a = c.Command("@S");
-  // A channel without a TNC to ask has no state to name.
-  if (a.code == tnc::kAnswerError) return tnc::LinkStateName(-1);
-  return tnc::LinkStateName(tnc::StatusNumber(a.text));
-}
+std::string StateName(const ChannelRecord& c) { return tnc::LinkStateName(c.figures.state); }
 
 // Writes into one frame row at the window's level.
 class FrameRow {
@@ -149,7 +144,7 @@ void DrawFrameWith(ChannelRecord& c, tk::FramedWindow& window, bool focused, Tit
   const FrameMarks m = MarksFor(focused);
   // The station frames its windows in their text colour.
   const std::uint8_t frame = window.BodyColour();
-  const tnc::LinkCounters counters = tnc::ReadLinkCounters(c.Command("L").text);
+  const tnc::LinkCounters& counters = c.figures.counters;
 
   FrameRow top(s, r.y1, frame);
   const int width = std::max(0, r.x2 - r.x1 - 3);

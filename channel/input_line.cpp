@@ -12,7 +12,6 @@
 #include "screen/layout_values.h"
 #include "screen/screen_colours.h"
 #include "tnc/host_mode.h"
-#include "tnc/port_buffer.h"
 #include "toolkit/key_codes.h"
 #include "toolkit/text_screen.h"
 
@@ -31,7 +30,7 @@ InputArea& TheInputArea() {
 }
 
 // The keys other than characters, one handler each.
-struct EditKey {
+struct EditingKey {
   int code;
   void (*act)(InputLine& in);
 };
@@ -56,7 +55,7 @@ void Right(InputLine& in) {
 void Up(InputLine& in) { in.row = std::clamp(in.row - 1, 1, std::max(1, static_cast<int>(in.LineCount()))); }
 void Down(InputLine& in) { in.NextInputLine(); }
 
-constexpr std::array<EditKey, 6> kEditKeys{{
+constexpr std::array<EditingKey, 6> kEditKeys{{
     {key::kBackspace, Backspace},
     {key::kDel, Delete},
     {key::kLeft, Left},
@@ -87,22 +86,48 @@ void InputLine::SetCurrent(const std::string& text) {
   if (HasCurrent()) SetLine(static_cast<std::size_t>(row - 1), text.substr(0, kInputWidth));
 }
 
-void InputLine::InputKey(int code) {
-  if (LineCount() == 0) {
-    // The first line starts empty and current, so the first key typed is
-    // kept and a command mark lands in column 1.
-    AddLine("");
-    row = 1;
-    column = 1;
+bool InputLine::IsEditKey(int code) {
+  if (code == key::kEsc || (code >= ' ' && code <= 255)) return true;
+  for (const EditingKey& k : kEditKeys) {
+    if (k.code == code) return code != key::kUp && code != key::kDown;
   }
+  return false;
+}
+
+void InputLine::StartFirstLine() {
+  if (LineCount() != 0) return;
+  // The first line starts empty and current, so the first key typed is
+  // kept and a command mark lands in column 1.
+  AddLine("");
+  row = 1;
+  column = 1;
+}
+
+bool InputLine::EditKey(int code) {
+  if (!IsEditKey(code)) return false;
+  StartFirstLine();
+  ApplyKey(code);
+  Limit();
+  DrawInputLine();
+  return true;
+}
+
+void InputLine::ApplyKey(int code) {
+  if (code >= 1 && code <= 255 && code != key::kBackspace) {
+    TypeCharacter(code == key::kEsc ? kCommandMark : static_cast<char>(code));
+    return;
+  }
+  for (const EditingKey& k : kEditKeys) {
+    if (k.code == code) k.act(*this);
+  }
+}
+
+void InputLine::InputKey(int code) {
+  StartFirstLine();
   if (code == key::kEnter) {
     Enter();
-  } else if (code >= 1 && code <= 255 && code != key::kBackspace) {
-    TypeCharacter(code == key::kEsc ? kCommandMark : static_cast<char>(code));
   } else {
-    for (const EditKey& k : kEditKeys) {
-      if (k.code == code) k.act(*this);
-    }
+    ApplyKey(code);
   }
   Limit();
   if (owner != nullptr) owner->Flush();
@@ -146,7 +171,7 @@ void InputLine::Wrap(char c) {
 
 void InputLine::Enter() {
   if (owner != nullptr && IsPortBuffer(*owner)) {
-    for (int i = 0; i < tnc::TheMonitorSettings().MonRepeat; ++i) {
+    for (int i = 0; i < TheOperatorServices().UnprotoRepeat(); ++i) {
       SendInputLine();
       owner->Flush();
     }

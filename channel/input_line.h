@@ -46,6 +46,12 @@ class InputLine : public DisplayBuffer {
   // drawn again. Characters 1..255 (Esc types the command mark), Backspace,
   // Del, Left, Right, Up, Down and Enter; other extended keys change nothing.
   void InputKey(int key);
+  // A key that only edits the current line (a character from the space
+  // up, Esc for the command mark, Backspace, Del, Left, Right): edits and
+  // draws, and sends nothing, so it may be taken while the station waits
+  // for a TNC. False, and nothing done, for any other key.
+  bool EditKey(int key);
+  static bool IsEditKey(int key);
   // Sends or runs the current line.
   void SendInputLine();
   // The next line; an empty one is added after a non-empty last line.
@@ -64,6 +70,8 @@ class InputLine : public DisplayBuffer {
 
  private:
   bool HasCurrent() const { return row >= 1 && row <= static_cast<int>(LineCount()); }
+  void StartFirstLine();
+  void ApplyKey(int code);
   void TypeCharacter(char c);
   void Wrap(char c);
   void Enter();

@@ -1,6 +1,6 @@
 // What the operator side of a channel reaches in the parts built beside it:
 // the remote command interpreter, the scripts, connect and disconnect, the
-// port parameters, the notepad, and the channel dialogs. Each entry is where
+// port parameters, the notepad, the port buffers, and the channel dialogs. Each entry is where
 // one of them plugs in; until a part installs itself the entry does nothing
 // (a command key then has no effect). Also the two station-wide texts the
 // operator side keeps: the hint shown in the focused title and the paste
@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qx::channel {
 
@@ -25,6 +26,13 @@ class OperatorServices {
   virtual bool RunScript(ChannelRecord& /*channel*/, const std::string& /*dosPath*/) { return false; }
   // The notepad (ContentCode 250) as the edit buffer; null while none.
   virtual DisplayBuffer* EditBuffer() { return nullptr; }
+  // Alt-S into the notepad: a new, empty text (false when the operator
+  // keeps an unsaved one, or there is no notepad); then the picked lines at
+  // its end, as far as they fit.
+  virtual bool NotepadNew() { return false; }
+  virtual void LinesToNotepad(const std::vector<std::string>& /*lines*/) {}
+  // How many times a line typed into a port buffer goes out (MonRepeat).
+  virtual int UnprotoRepeat() { return 1; }
 
   // Connect texts and node links.
   virtual void DisconnectChannel(ChannelRecord& /*channel*/) {}

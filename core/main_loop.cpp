@@ -128,6 +128,17 @@ constexpr std::array<StationKey, 21> kStationKeys{{
     {key::kCtrlDel, RemoveWindow},
 }};
 
+// Whether an Esc now would begin a command line: the focused window's
+// input line stands at the start of an empty line.
+bool CommandLineStarts(StationRun& r) {
+  Station& s = r.TheStation();
+  channel::DisplayBuffer* b = Layout(r).Slot(Layout(r).FocusedWindow()).Buffer();
+  if (b == nullptr) return false;
+  channel::ChannelRecord* c = b->ContentCode == channel::kConsoleCode ? &s.console : s.Record(b->ContentCode);
+  const channel::InputLine* in = c != nullptr ? c->inputLine : nullptr;
+  return in != nullptr && in->column == 1 && in->Current().empty();
+}
+
 }  // namespace
 
 bool LeaveAnswer(int answer, bool& modified, const std::function<bool()>& saveAs) {
@@ -216,11 +227,38 @@ bool StationRun::Dispatch(int code) {
   return true;
 }
 
+bool StationRun::EagerKey(const tk::KeyEvent& e) {
+  // A wheel turn or a click has a cell; a station key is never an edit.
+  if (e.x != 0 || !channel::InputLine::IsEditKey(e.code)) return false;
+  for (const StationKey& k : kStationKeys)
+    if (k.code == e.code) return false;
+  screen::WindowLayout& layout = *station_.layout;
+  channel::DisplayBuffer* b = layout.Slot(layout.FocusedWindow()).Buffer();
+  channel::ChannelRecord* r = b != nullptr ? station_.Record(b->ContentCode) : nullptr;
+  if (r == nullptr || r->inputLine == nullptr) return false;
+  idle_.KeyRead(e.code);
+  return r->inputLine->EditKey(e.code);
+}
+
 int StationRun::MainLoop() {
+  tk_.Input().SetEager([this](const tk::KeyEvent& e) { return EagerKey(e); });
   for (;;) {
     if (requestedExit_ >= 0) return requestedExit_;
     tk_.Screen().ShowCursor(true);
-    const int code = tk_.Input().GetKey();
+    int code = 0;
+    {
+      // Only the main loop's own wait takes keys early; a dialog's reads
+      // keep every key for the dialog.
+      tk::KeyInput::EagerScope eager(tk_.Input());
+      code = tk_.Input().GetKey();
+    }
+    // An Esc and a letter soon after it, which a terminal that sends Alt
+    // as an Esc prefix cannot tell from Alt and that letter: where an Esc
+    // begins a command line it is the command mark and the letter.
+    if (const tk::KeyEvent e = tk_.Input().Last(); e.afterEsc != 0 && CommandLineStarts(*this)) {
+      tk_.Input().Unread({e.afterEsc});
+      code = key::kEsc;
+    }
     tk_.Screen().ShowCursor(false);
     if (requestedExit_ >= 0) return requestedExit_;
     station_.layout->SetActivity(screen::Activity::kKey);
@@ -255,11 +293,15 @@ void StationRun::PollCycle(std::uint32_t ticks) {
 }
 
 void StationRun::RedrawStatus() {
+  station_.ReadFreeBuffers();
   station_.layout->SwitchQrl();
   station_.layout->RedrawStatus();
 }
 
-void StationRun::RefreshWindow(int window) { station_.layout->RefreshWindow(window); }
+void StationRun::RefreshWindow(int window) {
+  if (window >= 1 && window <= station_.layout->WindowCount()) station_.ReadLinkFigures(station_.layout->Slot(window).Buffer());
+  station_.layout->RefreshWindow(window);
+}
 
 // Heard-list aging, the clock, the console's and the channels' timers, the
 // spy slots' and the timed texts.

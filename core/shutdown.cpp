@@ -11,7 +11,7 @@
 #include "screen/window_layout.h"
 #include "settings/settings_file.h"
 #include "tnc/link_start.h"
-#include "tnc/port_buffer.h"
+#include "tnc/monitor/port_buffer.h"
 #include "toolkit/toolkit.h"
 
 namespace qx::core {

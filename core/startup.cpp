@@ -36,7 +36,7 @@
 #include "toolkit/key_codes.h"
 #include "tnc/link_start.h"
 #include "tnc/parameter_files.h"
-#include "tnc/port_buffer.h"
+#include "tnc/monitor/port_buffer.h"
 #include "toolkit/toolkit.h"
 #include "users/user_database.h"
 
@@ -244,6 +244,7 @@ void StationRun::SetUpFoundPorts() {
     for (int c = 1; c <= channel::TheChannelTable().Count(); ++c)
       if (channel::TheChannelTable().Channel(c)->Port() == &port) channel::TheChannelTable().StartupCheck(c);
     ShowMessage(text::kMsgTncSetUpAgain, port.name);
+    station_.ReadAllLinkFigures();
     station_.layout->RedrawAll();
   }
 }
@@ -366,6 +367,7 @@ void StationRun::FinishScreen() {
     f.freeDiskKb = disk < 0 ? 0 : disk / 1024;
     return f;
   });
+  station_.ReadAllLinkFigures();
   station_.layout->RedrawAll();
   idle_.screensaverRunning = false;
   emulators_ = std::make_unique<EmulatorWatch>(poller_, tk_.Input(), tnc::ThePortTable());

@@ -1,6 +1,7 @@
 #include "core/station.h"
 
 #include <algorithm>
+#include <array>
 
 #include "channel/operator_services.h"
 #include "channel/channel_table.h"
@@ -41,12 +42,14 @@
 #include "tnc/console/console_keys.h"
 #include "tnc/console/console_window.h"
 #include "tnc/host_mode.h"
+#include "tnc/notepad/notepad_append.h"
+#include "tnc/notepad/notepad_files.h"
 #include "tnc/notepad/notepad_keys.h"
 #include "tnc/notepad/notepad_window.h"
 #include "tnc/parameter_dialogs/frequency_chooser.h"
 #include "tnc/parameter_dialogs/parameter_dialog.h"
 #include "tnc/monitor_keys/monitor_keys.h"
-#include "tnc/port_buffer.h"
+#include "tnc/monitor/port_buffer.h"
 #include "tnc/port_record.h"
 #include "tnc/spy/spy_keys.h"
 #include "tnc/timed/timed_dialogs.h"
@@ -57,21 +60,6 @@ namespace qx::core {
 namespace {
 
 using namespace screen;
-
-// The titles of the station's own buffers: format text and its arguments.
-std::string OwnTitle(Station& s, int code) {
-  const MessageCatalog& c = TheCatalog();
-  auto count = [](const channel::DisplayBuffer& b) { return std::to_string(b.LineCount()); };
-  switch (code) {
-    case kHeardListCode:
-      return Fill(c.FormatText(text::kFmtHeardTitle), std::to_string(s.heard.ActiveCount()) + "|" +
-                                                          count(s.heardList) + "|" + std::to_string(s.config.mheard_time));
-    case kTimedTextsCode: return Fill(c.FormatText(text::kFmtTimedTitle), std::to_string(s.timed.Entries().size()));
-    case kHistoryCode: return Fill(c.FormatText(text::kFmtHistoryTitle), count(s.historyLog));
-    case kTrafficLogCode: return Fill(c.FormatText(text::kFmtTrafficTitle), count(s.trafficLog));
-    default: return {};
-  }
-}
 
 // Flags drawn after a title, each in the colour for on or off.
 using TitleFlags = std::vector<std::pair<char, bool>>;
@@ -92,6 +80,111 @@ void DrawTitle(tk::Toolkit& tk, tk::FramedWindow& window, const std::string& tex
   if (width == room) return;
   int x = r.x1 + 2 + static_cast<int>(title.size());
   for (const auto& [mark, on] : flags) tk.Screen().Write(x++, r.y1, std::string(1, mark), TheScreenColours()[on ? kFlagOn : kFlagOff]);
+}
+
+// --- the station's own buffers: keys, frames and titles -----------------------
+
+struct FrameTitle {
+  std::string text;
+  TitleFlags flags;
+};
+
+std::string LineCount(const channel::DisplayBuffer& b) { return std::to_string(b.LineCount()); }
+std::string FormatText(int n) { return TheCatalog().FormatText(n); }
+tnc::SpySlot& SpySlotOf(Station& s, int code) { return s.spy[static_cast<std::size_t>(code - kFirstSpyCode)]; }
+
+void ChannelKey(Station& s, int content, int code) {
+  if (channel::ChannelRecord* r = s.Record(content)) channel::HandleKey(*r, code);
+}
+void ChannelFrame(Station& s, int content, tk::FramedWindow& window, bool focused) {
+  if (channel::ChannelRecord* r = s.Record(content)) channel::DrawFrame(*r, window, focused);
+}
+
+void SpyKey(Station& s, int content, int code) {
+  tnc::HandleSpyKey(s.spy, SpySlotOf(s, content), code, [&s] {
+    std::vector<tnc::MonitorLines> monitors;
+    for (const auto& p : s.portBuffers) monitors.push_back({p->port, p.get()});
+    return monitors;
+  });
+}
+FrameTitle SpyTitle(Station& s, int content, bool) {
+  const tnc::Spy::Title t = s.spy.MakeTitle(SpySlotOf(s, content));
+  return {t.text, {{'S', t.toFile}, {'A', t.autoClose}}};
+}
+
+void PortKey(Station& s, int content, int code) {
+  if (auto* p = dynamic_cast<tnc::PortBuffer*>(s.Record(content)))
+    tnc::PortBufferKey(*p, code, {s.settings.stationDirectory, [&s] { s.SendIdentities(); }});
+}
+FrameTitle PortTitle(Station& s, int content, bool focused) {
+  auto* p = dynamic_cast<tnc::PortBuffer*>(s.Record(content));
+  if (p == nullptr) return {};
+  const tnc::PortBuffer::Title t = p->MakeTitle();
+  // The lines menu and the pick from the scrollback say what to do here.
+  return {focused && !channel::HintText().empty() ? channel::HintText() : t.text,
+          {{'S', t.log}, {'C', t.compress}, {'D', t.decode}, {'d', t.raw}}};
+}
+
+void HeardKey(Station& s, int, int code) { tnc::HeardListKey(s.heard, code); }
+FrameTitle HeardTitle(Station& s, int, bool) {
+  return {Fill(FormatText(text::kFmtHeardTitle), std::to_string(s.heard.ActiveCount()) + "|" + LineCount(s.heardList) +
+                                                     "|" + std::to_string(s.config.mheard_time)),
+          {}};
+}
+
+FrameTitle HistoryTitle(Station& s, int, bool) {
+  return {Fill(FormatText(text::kFmtHistoryTitle), LineCount(s.historyLog)), {}};
+}
+
+void TimedKey(Station& s, int, int code) { tnc::TimedWindowKey(s.timed, code); }
+FrameTitle TimedTitle(Station& s, int, bool) {
+  return {Fill(FormatText(text::kFmtTimedTitle), std::to_string(s.timed.Entries().size())), {}};
+}
+
+FrameTitle TrafficTitle(Station& s, int, bool) {
+  return {Fill(FormatText(text::kFmtTrafficTitle), LineCount(s.trafficLog)), {}};
+}
+
+void ConsoleKey(Station& s, int, int code) { tnc::ConsoleKey(s.console, code); }
+void ConsoleFrame(Station& s, int, tk::FramedWindow& window, bool focused) {
+  tnc::DrawConsoleFrame(s.console, window, focused);
+}
+
+void NotepadKey(Station& s, int, int code) {
+  // The cursor and the title follow every key at once.
+  if (tnc::NotepadKey(s.notepad, code) && s.layout) s.layout->RedrawShowing(s.notepad);
+}
+void NotepadFrame(Station& s, int, tk::FramedWindow& window, bool focused) {
+  tnc::DrawNotepadFrame(s.notepad, window, focused);
+}
+
+// What a window showing one of the station's buffers does with a key and
+// its frame, by content code. A buffer without a frame handler gets its
+// title (and flags) on the frame; one without a key handler takes no keys.
+struct OwnBuffer {
+  int first;
+  int last;
+  void (*key)(Station& s, int content, int code);
+  void (*frame)(Station& s, int content, tk::FramedWindow& window, bool focused);
+  FrameTitle (*title)(Station& s, int content, bool focused);
+};
+
+constexpr std::array<OwnBuffer, 9> kOwnBuffers{{
+    {kFirstChannelCode, kLastChannelCode, ChannelKey, ChannelFrame, nullptr},
+    {kFirstSpyCode, kLastSpyCode, SpyKey, nullptr, SpyTitle},
+    {kFirstPortCode, kLastPortCode, PortKey, nullptr, PortTitle},
+    {kHeardListCode, kHeardListCode, HeardKey, nullptr, HeardTitle},
+    {kHistoryCode, kHistoryCode, nullptr, nullptr, HistoryTitle},
+    {kTimedTextsCode, kTimedTextsCode, TimedKey, nullptr, TimedTitle},
+    {kTrafficLogCode, kTrafficLogCode, nullptr, nullptr, TrafficTitle},
+    {kConsoleCode, kConsoleCode, ConsoleKey, ConsoleFrame, nullptr},
+    {kNotepadCode, kNotepadCode, NotepadKey, NotepadFrame, nullptr},
+}};
+
+const OwnBuffer* FindOwnBuffer(int code) {
+  for (const OwnBuffer& b : kOwnBuffers)
+    if (code >= b.first && code <= b.last) return &b;
+  return nullptr;
 }
 
 }  // namespace
@@ -348,72 +441,19 @@ void Station::Activate(channel::DisplayBuffer& buffer, tk::FramedWindow&, bool f
 }
 
 void Station::DrawFrame(channel::DisplayBuffer& buffer, tk::FramedWindow& window, bool focused) {
-  const int code = buffer.ContentCode;
-  if (IsChannelCode(code)) {
-    if (channel::ChannelRecord* r = Record(code)) channel::DrawFrame(*r, window, focused);
+  const OwnBuffer* own = FindOwnBuffer(buffer.ContentCode);
+  if (own == nullptr) return;
+  if (own->frame != nullptr) {
+    own->frame(*this, buffer.ContentCode, window, focused);
     return;
   }
-  if (&buffer == &console) {
-    tnc::DrawConsoleFrame(console, window, focused);
-    return;
-  }
-  if (&buffer == &notepad) {
-    tnc::DrawNotepadFrame(notepad, window, focused);
-    return;
-  }
-  std::string title;
-  TitleFlags flags;
-  if (IsPortCode(code)) {
-    if (auto* p = dynamic_cast<tnc::PortBuffer*>(Record(code))) {
-      const tnc::PortBuffer::Title t = p->MakeTitle();
-      // The lines menu and the pick from the scrollback say what to do here.
-      title = focused && !channel::HintText().empty() ? channel::HintText() : t.text;
-      flags = {{'S', t.log}, {'C', t.compress}, {'D', t.decode}, {'d', t.raw}};
-    }
-  } else if (IsSpyCode(code)) {
-    const tnc::Spy::Title t = spy.MakeTitle(spy[static_cast<std::size_t>(code - kFirstSpyCode)]);
-    title = t.text;
-    flags = {{'S', t.toFile}, {'A', t.autoClose}};
-  } else {
-    title = OwnTitle(*this, code);
-  }
-  if (title.empty()) return;
-  DrawTitle(tk_, window, title, flags);
+  const FrameTitle title = own->title(*this, buffer.ContentCode, focused);
+  if (!title.text.empty()) DrawTitle(tk_, window, title.text, title.flags);
 }
 
 void Station::HandleKey(channel::DisplayBuffer& buffer, int code) {
-  const int content = buffer.ContentCode;
-  if (&buffer == &console) {
-    tnc::ConsoleKey(console, code);
-    return;
-  }
-  if (&buffer == &notepad) {
-    // The cursor and the title follow every key at once.
-    if (tnc::NotepadKey(notepad, code) && layout) layout->RedrawShowing(notepad);
-    return;
-  }
-  if (IsPortCode(content)) {
-    if (auto* p = dynamic_cast<tnc::PortBuffer*>(Record(content)))
-      tnc::PortBufferKey(*p, code, {settings.stationDirectory, [this] { SendIdentities(); }});
-    return;
-  }
-  if (content == kHeardListCode) {
-    tnc::HeardListKey(heard, code);
-    return;
-  }
-  if (content == kTimedTextsCode) {
-    tnc::TimedWindowKey(timed, code);
-    return;
-  }
-  if (IsSpyCode(content)) {
-    tnc::HandleSpyKey(spy, spy[static_cast<std::size_t>(content - kFirstSpyCode)], code, [this] {
-      std::vector<tnc::MonitorLines> monitors;
-      for (const auto& p : portBuffers) monitors.push_back({p->port, p.get()});
-      return monitors;
-    });
-    return;
-  }
-  if (channel::ChannelRecord* r = Record(content)) channel::HandleKey(*r, code);
+  const OwnBuffer* own = FindOwnBuffer(buffer.ContentCode);
+  if (own != nullptr && own->key != nullptr) own->key(*this, buffer.ContentCode, code);
 }
 
 void Station::PlaceView(channel::DisplayBuffer& buffer, tk::ListView& view, bool focused) {
@@ -441,9 +481,29 @@ std::string Station::PortName(int port) const {
 }
 
 std::string Station::FreeBuffersReply(int port) {
-  tnc::PortRecord* p = tnc::ThePortTable().Port(port);
-  if (p == nullptr || p->kind == tnc::kKindNone || p->abandoned) return {};
-  return tnc::Command(*p, 0, "@B").text;
+  const tnc::PortRecord* p = tnc::ThePortTable().Port(port);
+  return p != nullptr ? p->freeBuffersReply : std::string();
+}
+
+void Station::ReadFreeBuffers() {
+  for (int n = 1; n <= tnc::ThePortTable().Count(); ++n) {
+    tnc::PortRecord* p = tnc::ThePortTable().Port(n);
+    if (p == nullptr) continue;
+    const bool asked = p->kind != tnc::kKindNone && !p->abandoned;
+    p->freeBuffersReply = asked ? tnc::Command(*p, 0, "@B").text : std::string();
+  }
+}
+
+void Station::ReadAllLinkFigures() {
+  ReadFreeBuffers();
+  channel::ChannelTable& table = channel::TheChannelTable();
+  for (int n = 1; n <= table.Count(); ++n) table.Channel(n)->ReadLinkFigures();
+}
+
+void Station::ReadLinkFigures(channel::DisplayBuffer* buffer) {
+  // Only a channel's frame shows them; a port buffer draws its own.
+  if (buffer == nullptr || !IsChannelCode(buffer->ContentCode)) return;
+  if (channel::ChannelRecord* r = Record(buffer->ContentCode)) r->ReadLinkFigures();
 }
 
 std::uint16_t Station::BufferPeak(int port) const {
@@ -493,8 +553,10 @@ void Station::ReceiveFileDialog(channel::ChannelRecord& c) { channel::ReceiveFil
 void Station::LinesMenu(channel::ChannelRecord& c) {
   if (!layout) return;
   channel::FocusedWindowLines view(*layout);
-  channel::LinesMenu(c, notepad, view);
+  channel::LinesMenu(c, view);
 }
+bool Station::NotepadNew() { return tnc::NotepadNew(notepad); }
+void Station::LinesToNotepad(const std::vector<std::string>& lines) { tnc::AppendToNotepad(notepad, lines); }
 void Station::PickFromScrollback(channel::ChannelRecord& c) {
   if (!layout) return;
   channel::FocusedWindowLines view(*layout);
@@ -529,6 +591,9 @@ bool Station::TransferData(channel::ChannelRecord& c, const tnc::DataBuffer& dat
   return channel::WriteReceived(c, data.View());
 }
 void Station::LineEnded(channel::ChannelRecord& c, std::string_view line) { channel::Check7plus(c, line); }
+void Station::PortIdentities() {
+  for (auto& p : portBuffers) p->PortIdentity();
+}
 void Station::RunCommand(channel::ChannelRecord& c, std::string_view text) { channel::RunCommand(c, text); }
 bool Station::RunScript(channel::ChannelRecord& c, const std::string& dosPath) { return channel::RunScript(c, dosPath); }
 

@@ -29,7 +29,7 @@
 #include "tnc/station_logs/history_log.h"
 #include "tnc/station_logs/traffic_log.h"
 #include "tnc/poll_cycle.h"
-#include "tnc/port_buffer.h"
+#include "tnc/monitor/port_buffer.h"
 #include "tnc/spy/spy.h"
 #include "tnc/timed/timed_texts.h"
 
@@ -130,6 +130,12 @@ class Station : public screen::WindowContents,
   // --- LinkFigures ----------------------------------------------------------
   std::string PortName(int port) const override;
   std::string FreeBuffersReply(int port) override;
+  // The idle pass reads what drawing shows of the link: "@B" of every port
+  // for the status line, "L" and "@S" of the channel a window shows.
+  void ReadFreeBuffers();
+  void ReadLinkFigures(channel::DisplayBuffer* buffer);
+  // All of them, before the screen is first drawn.
+  void ReadAllLinkFigures();
   std::uint16_t BufferPeak(int port) const override;
   void SetBufferPeak(int port, std::uint16_t peak) override;
 
@@ -150,6 +156,7 @@ class Station : public screen::WindowContents,
   void ContinueScript(channel::ChannelRecord& channel) override;
   bool TransferData(channel::ChannelRecord& channel, const tnc::DataBuffer& data) override;
   void LineEnded(channel::ChannelRecord& channel, std::string_view line) override;
+  void PortIdentities() override;
   void TrafficAdd(int source, std::string_view line) override { traffic.TrafficAdd(source, line); }
   void HistoryAdd(int event, std::string_view text) override { history.HistoryAdd(event, text); }
 
@@ -157,6 +164,9 @@ class Station : public screen::WindowContents,
   void RunCommand(channel::ChannelRecord& channel, std::string_view text) override;
   bool RunScript(channel::ChannelRecord& channel, const std::string& dosPath) override;
   channel::DisplayBuffer* EditBuffer() override { return &notepad; }
+  bool NotepadNew() override;
+  void LinesToNotepad(const std::vector<std::string>& lines) override;
+  int UnprotoRepeat() override { return tnc::TheMonitorSettings().MonRepeat; }
   void DisconnectChannel(channel::ChannelRecord& channel) override;
   void EditSettings(channel::ChannelRecord& channel) override;
   void TransferStateDialog(channel::ChannelRecord& channel) override;

@@ -12,6 +12,7 @@
 #include "core/progress_screen.h"
 #include "core/station.h"
 #include "core/station_state.h"
+#include "toolkit/key_event.h"
 
 namespace qx::tnc {
 struct LinkStart;
@@ -56,6 +57,10 @@ class StationRun : public IdleTargets {
   StationState& State() { return state_; }
   // One key of the main loop (also for tests); false when it ends the loop.
   bool Dispatch(int key);
+  // A key that came while the idle work waits for a TNC: taken at once
+  // when it only edits the focused window's typing line (true), else left
+  // to wait its turn.
+  bool EagerKey(const tk::KeyEvent& key);
   // Whether Alt-X ends the program now (asks when the notepad is modified).
   bool LeaveAsked();
   // A mouse event at the last event's cell: the key it stands for (Home,

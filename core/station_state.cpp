@@ -12,7 +12,7 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/safe_save.h"
-#include "tnc/port_buffer.h"
+#include "tnc/monitor/port_buffer.h"
 #include "tnc/timed/timed_record.h"
 #include "users/user_record.h"
 
@@ -136,7 +136,9 @@ state::StatusImage StationState::Capture() const {
   image.notepad.column = static_cast<std::uint16_t>(std::clamp(pad.column, 1, 0xFFFF));
   image.notepad.fileName = pad.fileName;
   image.notepad.modified = pad.modified;
-  image.notepad.incomplete = pad.incomplete;
+  // The state file keeps 255 characters of a line: a longer one comes back
+  // cut, so the text comes back marked and saving it asks first.
+  image.notepad.incomplete = pad.incomplete || pad.HasLongLine();
   image.notepadLines = LinesOf(pad);
   for (int i = 0; i < state::kSpySlots; ++i) {
     const tnc::SpySlot& slot = st_.spy[static_cast<std::size_t>(i)];

@@ -164,6 +164,7 @@ inline constexpr MessageContract kMessages[] = {
     {kMsgPickerOpenTitle, kNone, fit::kPickerTitle},
     {kMsgPickTransferFile, kNone, fit::kPickerTitle},
     {kMsgNotepadNew, kNone, fit::kMessageLine},
+    {kMsgNotepadLongLines, kOnePath, fit::kMessageLine},
     {kMsgPickSendFile, kNone, fit::kPickerTitle},
     {kMsgPickReceiveFile, kNone, fit::kPickerTitle},
     {kMsgNoUserFile, kNone, fit::kMessageLine},
@@ -269,6 +270,10 @@ inline constexpr QuestionContract kQuestions[] = {
     {kQstCommandNotConnected, kNone, 1},
     {kQstNotepadFull, kNone, 1},
     {kQstTimedBadTime, kNone, 1},
+    {kQstNotALayout, kOneLongPath, 1},
+    {kQstLayoutTooShort, kOneLongPath, 1},
+    {kQstLayoutUnreadable, kOneLongPath, 1},
+    {kQstLayoutNameTooLong, kOneLongPath, 1},
 };
 
 inline constexpr HelpText kHelpTexts[] = {

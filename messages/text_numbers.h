@@ -48,6 +48,7 @@ enum Message : int {
   kMsgPickerOpenTitle = 103,
   kMsgPickTransferFile = 104,
   kMsgNotepadNew = 105,
+  kMsgNotepadLongLines = 245,  // a loaded file has lines over 255 characters
   kMsgPickSendFile = 106,
   kMsgPickReceiveFile = 107,
   kMsgNoUserFile = 150,
@@ -153,6 +154,11 @@ enum Question : int {
   kQstCommandNotConnected = 212,
   kQstNotepadFull = 213,
   kQstTimedBadTime = 214,     // a time of day that is no HHMM
+  // A layout file the layout dialog opened but cannot load: why.
+  kQstNotALayout = 241,        // it does not begin with the blank of a layout
+  kQstLayoutTooShort = 242,    // fewer bytes than a layout has
+  kQstLayoutUnreadable = 243,  // a read error before its end
+  kQstLayoutNameTooLong = 244, // a file name longer than a layout name
 };
 
 // Answers the code reads (exit codes of the question's buttons).

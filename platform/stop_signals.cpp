@@ -14,11 +14,13 @@ constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 volatile std::sig_atomic_t g_stop = 0;
 Poller* g_poller = nullptr;
+void (*g_lastWords)() = nullptr;
 
 void OnStopSignal(int signal) {
   const int savedErrno = errno;
   if (g_stop != 0) {
     // Asked twice: the orderly way is not getting anywhere.
+    if (g_lastWords != nullptr) g_lastWords();
     std::signal(signal, SIG_DFL);
     raise(signal);
   }
@@ -48,6 +50,8 @@ void NoteStop(int signal) {
   if (g_stop == 0) g_stop = signal;
   if (g_poller != nullptr) g_poller->Wake();
 }
+
+void SetLastWords(void (*words)()) { g_lastWords = words; }
 
 int StopSignal() { return g_stop; }
 

@@ -16,6 +16,10 @@ void ReleaseStopSignals();
 // Notes a stop asked for some other way (the terminal went away), as if
 // `signal` had arrived.
 void NoteStop(int signal);
+// A function the handler calls, async-signal-safe, just before a second
+// stop signal ends the process, so that the terminal gets back what the
+// station changed (nullptr: none).
+void SetLastWords(void (*words)());
 // The stop signal noted, or 0.
 int StopSignal();
 // Forgets a noted stop (tests).

@@ -39,6 +39,23 @@ constexpr std::array<ColourStep, 4> kColourSteps{
     [](std::uint8_t& v) { return v >= 16 ? (v = static_cast<std::uint8_t>(v - 16), true) : false; },
 };
 
+// Why a layout file that was opened is not loaded.
+struct Refusal {
+  LayoutRead read;
+  int question;
+};
+constexpr std::array<Refusal, 3> kRefusals{{
+    {LayoutRead::kNotLayout, text::kQstNotALayout},
+    {LayoutRead::kShort, text::kQstLayoutTooShort},
+    {LayoutRead::kReadError, text::kQstLayoutUnreadable},
+}};
+
+int RefusalQuestion(LayoutRead r) {
+  for (const Refusal& f : kRefusals)
+    if (f.read == r) return f.question;
+  return text::kQstCannotOpen;
+}
+
 std::string TwoDigits(int v) {
   std::string s = std::to_string(v);
   return s.size() < 2 ? " " + s : s;
@@ -136,16 +153,16 @@ class LayoutDialogRun {
     // layout of its first eight instead of the file chosen.
     const std::string file = name.substr(name.find_last_of("\\:") + 1);
     if (file.substr(0, file.rfind('.')) != NameOf(name)) {
-      Ask(layouts_.Tk(), catalog_, text::kQstCannotOpen, name);
+      Ask(layouts_.Tk(), catalog_, text::kQstLayoutNameTooLong, name);
       return;
     }
     const std::string previous = layouts_.Name();
     layouts_.SetName(NameOf(name));
     // A damaged file leaves the screen as it is, under its old name.
-    if (layouts_.LoadAndApply() != LayoutRead::kRead) {
+    if (const LayoutRead r = layouts_.LoadAndApply(); r != LayoutRead::kRead) {
       const std::string path = layouts_.FilePath();
       layouts_.SetName(previous);
-      Ask(layouts_.Tk(), catalog_, text::kQstCannotOpen, path);
+      Ask(layouts_.Tk(), catalog_, RefusalQuestion(r), path);
       return;
     }
     Recolour();

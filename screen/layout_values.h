@@ -27,6 +27,7 @@ struct LayoutValues {
 
   // Rows of the channel bar for `channels` channels, ten per row.
   static int BarRows(int channels) { return (channels > 0 ? (channels - 1) / 10 : 0) + 1; }
+  bool operator==(const LayoutValues&) const = default;
 };
 
 // A layout that fits a screen of `rows` rows (25..50): the input area,

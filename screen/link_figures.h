@@ -13,7 +13,8 @@ class LinkFigures {
   virtual ~LinkFigures() = default;
   virtual int PortCount() const = 0;
   virtual std::string PortName(int port) const = 0;
-  // Sends "@B" on TNC channel 0 of the port and returns the reply text.
+  // The port's reply to "@B" on TNC channel 0 as the idle pass last read
+  // it: drawing never waits for a TNC.
   virtual std::string FreeBuffersReply(int port) = 0;
   // The port's highest free-buffer count seen so far (starts at 1).
   virtual std::uint16_t BufferPeak(int port) const = 0;

@@ -137,6 +137,7 @@ void WindowLayout::Start(const LayoutValues& v) {
   for (int i = 1; i <= kWindowSlots; ++i) Slot(i).SetFocused(i == focused_);
   ApplyColours();
   AttachContents(0);
+  layoutRows_ = Rows();
   if (channel::DisplayBuffer* b = Slot(focused_).Buffer()) b->focused = true;
   for (int i = 1; i <= values_.windowCount; ++i) Slot(i).ScrollToEnd();
   BuildOwnerMap();
@@ -152,26 +153,30 @@ void WindowLayout::Load(const LayoutValues& v) {
   while (values_.windowCount < target) AddWindow();
   while (values_.windowCount > target) RemoveWindow();
   AttachContents(1);
+  layoutRows_ = Rows();
   BuildOwnerMap();
   RedrawAll();
 }
 
 bool WindowLayout::FitToScreen() {
   const LayoutValues now = OnScreen();
-  if (beforeFit_) {
-    LayoutValues back = *beforeFit_;
-    if (!FitToRows(back, Rows())) {
-      back.windowCount = now.windowCount;
-      back.contentCodes = now.contentCodes;
-      beforeFit_.reset();
-      Load(back);
-      return true;
-    }
+  LayoutValues wanted = now;
+  if (Rows() != layoutRows_) {
+    // A new size is fitted from the layout as it was before any fit, the
+    // way the start fits the loaded one: it stays where it fits, and a
+    // screen it does not fit gets the default geometry for its rows, also
+    // one that grew to a size between. The windows keep their count and
+    // what they show.
+    if (beforeFit_) wanted = *beforeFit_;
+    wanted.windowCount = now.windowCount;
+    wanted.contentCodes = now.contentCodes;
+    beforeFit_.reset();
   }
-  LayoutValues fitted = now;
-  if (!FitToRows(fitted, Rows())) return false;
-  if (!beforeFit_) beforeFit_ = now;
-  Load(fitted);
+  layoutRows_ = Rows();
+  const LayoutValues original = wanted;
+  if (FitToRows(wanted, Rows()) && !beforeFit_) beforeFit_ = original;
+  if (wanted == now) return false;
+  Load(wanted);
   return true;
 }
 

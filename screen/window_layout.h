@@ -59,11 +59,12 @@ class WindowLayout {
   // A layout load: new values, windows added or removed to match, contents
   // bound again (mode 1), everything drawn.
   void Load(const LayoutValues& v);
-  // After the terminal changed its size: a geometry that no longer fits is
-  // loaded again as the default one for these rows (what the windows show
-  // stays), and the one it replaced comes back once the screen is large
-  // enough again. True when the geometry changed; the toolkit's full
-  // redraw goes through here.
+  // After the terminal changed its size: the layout as it was before any
+  // fit is fitted to the new rows as the start fits it, so a geometry that
+  // does not fit becomes the default one for these rows (what the windows
+  // show stays), growing or shrinking alike, and the one it replaced comes
+  // back once the screen is large enough again. True when the geometry
+  // changed; the toolkit's full redraw goes through here.
   bool FitToScreen();
   // The geometry a layout had before it was fitted to the screen: a save
   // keeps it and a screen large enough gets it back (none: no fit).
@@ -160,6 +161,7 @@ class WindowLayout {
   void DrawNews();
   std::array<bool, kWindowSlots> frameDue_{};  // new text since the frame was drawn
   std::optional<LayoutValues> beforeFit_;  // the geometry a resize replaced
+  int layoutRows_ = 0;  // the screen's rows the geometry was last fitted to
   ClockDisplay* clock_ = nullptr;
   bool barNames_ = false;
 };

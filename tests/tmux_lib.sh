@@ -74,3 +74,52 @@ wait_exit() {
   [ -f "$work/rc" ] || fail "the station did not end"
   cat "$work/rc"
 }
+leave_station() {  # Alt-X: the station ends with exit code 0, nothing on stderr
+  tmux send-keys -t "$session" M-x
+  [ "$(wait_exit)" = 0 ] || fail "exit code after Alt-X"
+  [ -s "$work/err" ] && fail "the station wrote to stderr"
+  return 0
+}
+
+# --- the station on a COM port whose TNC is the standalone emulator $tncemu
+# on a pseudo-terminal, reached through the link $work/com1 -----------------
+
+# A fresh drive C as new_station makes it; at exit the emulator ($emu_pid)
+# goes too, and a test's own test_cleanup runs first when it has one.
+new_emulator_station() {  # template dir, name for the folder
+  work=$(mktemp -d "/tmp/qx-$2-XXXXXX")
+  emu_pid=""
+  trap 'command -v test_cleanup >/dev/null && test_cleanup
+        tmux kill-session -t "$session" 2>/dev/null
+        [ -n "$emu_pid" ] && kill "$emu_pid" 2>/dev/null
+        rm -rf "$work"' EXIT
+  station="$work/c/QX"
+  install_template "$1" "$station"
+}
+
+# Starts the emulator on a new pseudo-terminal with the given options (its
+# radio among them), its output in $work/emu.out, and waits up to ten
+# seconds for its link.
+start_emulator() {  # tncemu options
+  rm -f "$work/emu.out"
+  "$tncemu" --pty --link "$work/com1" "$@" > "$work/emu.out" 2>&1 &
+  emu_pid=$!
+  i=0
+  while [ $i -lt 100 ] && [ ! -e "$work/com1" ]; do sleep 0.1; i=$((i + 1)); done
+  [ -e "$work/com1" ] || { cat "$work/emu.out"; fail "the emulator's link"; }
+}
+# Ends the emulator (SIGTERM unless told otherwise) and waits for it.
+stop_emulator() {  # [signal]
+  kill "-${1:-TERM}" "$emu_pid"
+  wait "$emu_pid" 2>/dev/null
+  emu_pid=""
+}
+
+# Makes the station's port 1 COM1 on the emulator's link (or on DEVICE),
+# at 9600 baud (the template's rate) or at BAUD.
+use_com_port() {  # [baud] [device]
+  sed -e 's/^tnc1=0 /tnc1=1 /' -e '/^emu1=/d' -e "s/^com1_par=.*/com1_par=8 N 1 ${1:-9600}/" \
+    "$station/CONFIG.INI" > "$work/cfg"
+  printf 'com1_dev=%s\r\n' "${2:-$work/com1}" >> "$work/cfg"
+  mv "$work/cfg" "$station/CONFIG.INI"
+}

@@ -63,6 +63,9 @@ void PollScheduler::RunCycle() {
     firstCycleDone_ = true;
     return;
   }
+  // A key that came meanwhile acts before the next exchange; the channel's
+  // turn stays for the next cycle.
+  if (KeyWaiting()) return;
   ++channelIndex_;
   if (channelIndex_ > static_cast<int>(channels_.size())) {
     channelIndex_ = 1;

@@ -59,6 +59,8 @@ class PortRecord {
   std::string startParameters;
   std::string stopParameters;
   std::uint16_t bufferPeak = 1;
+  // The last reply to "@B", which the status line shows.
+  std::string freeBuffersReply;
   // The operator ended the program during a resynchronisation: the link is
   // given up and every further byte reads as 0 at once.
   bool abandoned = false;

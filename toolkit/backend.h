@@ -20,6 +20,9 @@ class Backend {
   virtual void Present(const TextScreen& screen, const Palette& palette, const GlyphMemory& glyphs) = 0;
   virtual ByteSource* Input() { return nullptr; }
   virtual void Beep() {}
+  // Whether the terminal reports Alt keys in a form of their own, so that
+  // an Esc before a character is always the Esc key (KeyDecoder).
+  virtual bool ReportsAltKeys() const { return false; }
   // Set by the toolkit; a backend calls it when the terminal's size changed.
   std::function<void(int rows)> onResize;
 };

@@ -56,11 +56,11 @@ KeyResult ItemGroup::HandleKey(Dialog& d, const KeyEvent& e) {
   switch (e.code) {
     case key::kUp:
       if (current_ <= 1) return KeyResult::Ignored();
-      --current_;
+      MovedTo(--current_);
       break;
     case key::kDown:
       if (current_ >= Count()) return KeyResult::Ignored();
-      ++current_;
+      MovedTo(++current_);
       break;
     case key::kSpace: Pick(current_); break;
     case key::kMouseLeft:

@@ -30,6 +30,8 @@ class ItemGroup : public Control {
  protected:
   // Space, a click or an item's hot key on item i.
   virtual void Pick(int i) = 0;
+  // The arrows moved the cursor to item i.
+  virtual void MovedTo(int /*i*/) {}
   // The two to four characters before an item's label ("[X] ", "(*) ").
   virtual std::string Box(int i) const = 0;
 

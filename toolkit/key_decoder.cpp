@@ -1,5 +1,6 @@
 #include "toolkit/key_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -11,7 +12,6 @@ namespace qx::tk {
 namespace {
 
 constexpr char kEscChar = '\x1b';
-constexpr std::size_t kLongestSequence = 32;
 
 enum Mods : unsigned { kShift = 1, kAlt = 2, kCtrl = 4 };
 
@@ -65,6 +65,21 @@ constexpr Sequence kSequences[] = {
 // Linux console F1-F5: ESC [ [ A .. E.
 constexpr int kLinuxF[5] = {key::F(1), key::F(2), key::F(3), key::F(4), key::F(5)};
 
+// kitty's numbers for the keys of the keypad, which it reports apart from
+// the main keys.
+struct KeypadKey {
+  int number;
+  int key;
+};
+constexpr KeypadKey kKeypad[] = {
+    {57399, '0'},        {57400, '1'},         {57401, '2'},       {57402, '3'},         {57403, '4'},
+    {57404, '5'},        {57405, '6'},         {57406, '7'},       {57407, '8'},         {57408, '9'},
+    {57409, '.'},        {57410, '/'},         {57411, '*'},       {57412, '-'},         {57413, '+'},
+    {57414, key::kEnter}, {57415, '='},        {57416, ','},       {57417, key::kLeft},  {57418, key::kRight},
+    {57419, key::kUp},   {57420, key::kDown},  {57421, key::kPgUp}, {57422, key::kPgDn}, {57423, key::kHome},
+    {57424, key::kEnd},  {57425, key::kIns},   {57426, key::kDel},
+};
+
 int CtrlPad(int base) {
   switch (base) {
     case key::kLeft: return key::kCtrlLeft;
@@ -102,14 +117,39 @@ int AltOf(unsigned char c) {
   }
 }
 
+// The modifier parameter of xterm and kitty: 1 + the bits. Meta (xterm 8,
+// kitty 32) and kitty's Super (8) count as Alt; Hyper and the lock keys
+// change nothing.
 unsigned ModsOf(int param) {
   if (param < 2) return 0;
   const unsigned bits = static_cast<unsigned>(param - 1);
   unsigned m = 0;
   if (bits & 1) m |= kShift;
-  if (bits & (2 | 8)) m |= kAlt;  // Meta counts as Alt
+  if (bits & (2 | 8 | 32)) m |= kAlt;
   if (bits & 4) m |= kCtrl;
   return m;
+}
+
+// A character key reported with its modifiers, as BIOS would give it; 0
+// for a combination BIOS has no code for.
+int CharacterKey(int code, unsigned mods) {
+  if (code < 0x20 || code == 0x7F || code > 0x10FFFF) return 0;
+  if (code > 0x7F) {
+    // kitty numbers its function and modifier keys in the private use area.
+    if ((mods & (kAlt | kCtrl)) || (code >= 0xE000 && code <= 0xF8FF)) return 0;
+    const std::uint8_t cp = cp437::FromUnicode(static_cast<char32_t>(code));
+    return cp == '?' ? 0 : cp;
+  }
+  const auto c = static_cast<unsigned char>(code);
+  const bool letter = std::isalpha(c) != 0;
+  if (mods & kAlt) return c == ' ' ? 0 : AltOf(c);
+  if (mods & kCtrl) {
+    if (letter) return key::Ctrl(static_cast<char>(c));
+    if (c >= '[' && c <= '_') return c & 0x1F;  // Ctrl-[ is Esc, Ctrl-] 29, ...
+    return c == ' ' ? ' ' : 0;
+  }
+  if ((mods & kShift) && letter) return std::toupper(c);
+  return c;
 }
 
 }  // namespace
@@ -136,32 +176,43 @@ int WithModifiers(int base, bool shift, bool alt, bool ctrl) {
 }
 
 void KeyDecoder::Feed(std::string_view bytes, std::int64_t nowMs, std::vector<KeyEvent>& out) {
+  // An Esc that waited alone since an earlier read.
+  const bool escWaited = pending_.size() == 1 && pending_[0] == kEscChar;
   if (pending_.empty()) pendingSince_ = nowMs;
   pending_.append(bytes);
   std::size_t pos = 0;
   while (pos < pending_.size()) {
+    split_ = escWaited && pos == 0;
     const std::size_t used = DecodeOne(std::string_view(pending_).substr(pos), nowMs, out);
     if (used == 0) break;
     pos += used;
   }
+  split_ = false;
   pending_.erase(0, pos);
   if (pos > 0) pendingSince_ = nowMs;
 }
 
 std::int64_t KeyDecoder::Deadline() const {
-  return pending_.empty() ? -1 : pendingSince_ + kEscWaitMs;
+  return pending_.empty() && !skipping_ ? -1 : pendingSince_ + kEscWaitMs;
 }
 
 void KeyDecoder::Expire(std::int64_t nowMs, std::vector<KeyEvent>& out) {
-  if (pending_.empty() || nowMs < pendingSince_ + kEscWaitMs) return;
+  if (nowMs < pendingSince_ + kEscWaitMs) return;
+  skipping_ = false;
+  if (pending_.empty()) return;
   // What came so far is taken as typed: Esc, then the rest one by one.
   std::string rest;
   rest.swap(pending_);
   std::size_t pos = 0;
   if (rest[0] == kEscChar) {
-    if (rest.size() == 2 && AltOf(static_cast<unsigned char>(rest[1])) != 0) {
-      out.push_back({AltOf(static_cast<unsigned char>(rest[1]))});
-      return;
+    // Esc with one more byte: "[" or "O" whose sequence never came, or a
+    // second Esc; a longer tail is half a sequence, which is no key at all.
+    if (rest.size() > 2) return;
+    if (rest.size() == 2 && !altReported_) {
+      if (const int alt = AltOf(static_cast<unsigned char>(rest[1]))) {
+        out.push_back({alt});
+        return;
+      }
     }
     out.push_back({key::kEsc});
     pos = 1;
@@ -176,8 +227,20 @@ void KeyDecoder::Expire(std::int64_t nowMs, std::vector<KeyEvent>& out) {
   }
 }
 
+std::size_t KeyDecoder::SkipSequence(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x3F) ++i;
+  if (i == s.size()) return i;  // still inside
+  skipping_ = false;
+  // Its final byte goes with it; any other byte is a key of its own.
+  return s[i] >= 0x40 && s[i] <= 0x7E ? i + 1 : i;
+}
+
 std::size_t KeyDecoder::DecodeOne(std::string_view s, std::int64_t nowMs,
                                   std::vector<KeyEvent>& out) {
+  if (skipping_) {
+    if (const std::size_t skipped = SkipSequence(s); skipped > 0) return skipped;
+  }
   if (s[0] == kEscChar) return DecodeEscape(s, nowMs, out);
   return DecodeChar(s, out);
 }
@@ -214,6 +277,12 @@ std::size_t KeyDecoder::DecodeEscape(std::string_view s, std::int64_t nowMs,
   if (s.size() < 2) return 0;
   const char c = s[1];
   if (c == '[' || c == 'O') return DecodeCsi(s, false, nowMs, out);
+  if (altReported_) {
+    // Alt comes in a form of its own: this Esc is the key, what follows it
+    // is read by itself.
+    out.push_back({key::kEsc});
+    return 1;
+  }
   if (c == kEscChar) {
     // Esc before a sequence: the sequence's key with Alt.
     if (s.size() < 3) return 0;
@@ -224,13 +293,46 @@ std::size_t KeyDecoder::DecodeEscape(std::string_view s, std::int64_t nowMs,
     out.push_back({key::kAltEsc});
     return 2;
   }
-  if (const int alt = AltOf(static_cast<unsigned char>(c))) {
-    out.push_back({alt});
-    return 2;
+  const int alt = AltOf(static_cast<unsigned char>(c));
+  // No Alt form, or more typed text right behind (typed ahead, pasted or
+  // bunched up on the way), which an Alt key never brings: the keys one
+  // after the other.
+  if (alt == 0 || (s.size() > 2 && s[2] != kEscChar)) {
+    out.push_back({key::kEsc});
+    return 1;
   }
-  // No Alt form: the keys one after the other.
-  out.push_back({key::kEsc});
-  return 1;
+  KeyEvent e{alt};
+  // The Esc came alone and the character soon after: perhaps two keys.
+  if (split_) e.afterEsc = static_cast<unsigned char>(c);
+  out.push_back(e);
+  return 2;
+}
+
+void KeyDecoder::Reported(int code, unsigned mods, std::vector<KeyEvent>& out) {
+  const bool shift = mods & kShift, alt = mods & kAlt, ctrl = mods & kCtrl;
+  for (const KeypadKey& k : kKeypad) {
+    if (k.number != code) continue;
+    if (k.key >= key::kHome && k.key <= key::kDel) {
+      out.push_back({WithModifiers(k.key, shift, alt, ctrl)});
+      return;
+    }
+    code = k.key;
+    break;
+  }
+  int result = 0;
+  switch (code) {
+    case kEscChar: result = alt ? key::kAltEsc : key::kEsc; break;
+    case '\r': result = ctrl ? key::kCtrlEnter : alt ? key::kAltEnter : key::kEnter; break;
+    case '\t': result = WithModifiers(key::kTab, shift, alt, ctrl); break;
+    case 0x08:
+    case 0x7F: result = ctrl ? key::kCtrlBackspace : alt ? key::kAltBackspace : key::kBackspace; break;
+    default:
+      result = CharacterKey(code, mods);
+      // A terminal that reports one Alt key so reports them all.
+      if (alt && result != 0) altReported_ = true;
+      break;
+  }
+  if (result != 0) out.push_back({result});
 }
 
 std::size_t KeyDecoder::DecodeCsi(std::string_view s, bool alt, std::int64_t nowMs,
@@ -249,36 +351,64 @@ std::size_t KeyDecoder::DecodeCsi(std::string_view s, bool alt, std::int64_t now
           (b & 3) != 3, nowMs, out);
     return 6;
   }
-  const bool sgrMouse = intro == '[' && s[2] == '<';
-  std::size_t i = sgrMouse ? 3 : 2;
+  // "<" leads SGR mouse reports; "?", "=", ">" lead answers of the
+  // terminal, which are never keys.
+  char lead = 0;
+  std::size_t i = 2;
+  if (intro == '[' && (s[2] == '<' || s[2] == '=' || s[2] == '>' || s[2] == '?')) {
+    lead = s[2];
+    i = 3;
+  }
   std::array<int, 4> params{};
   int count = 0;
   bool digits = false;
-  bool privateSequence = false;  // "?", "=", ">" lead answers of the terminal, never keys
+  bool subParameter = false;  // kitty's ":" parts after the first
+  bool noKey = false;         // parameter and intermediate bytes no key sequence has
   for (;; ++i) {
-    if (i >= s.size()) return i >= kLongestSequence ? s.size() : 0;
-    const char ch = s[i];
+    if (i >= kLongestSequence) {
+      skipping_ = true;
+      return i;
+    }
+    if (i >= s.size()) return 0;
+    const auto ch = static_cast<unsigned char>(s[i]);
     if (ch >= '0' && ch <= '9') {
-      if (count < 4) params[count] = std::min(params[count] * 10 + (ch - '0'), 9999);
+      if (count < 4 && !subParameter) params[count] = std::min(params[count] * 10 + (ch - '0'), 99999);
       digits = true;
     } else if (ch == ';') {
       ++count;
       digits = false;
+      subParameter = false;
+    } else if (ch == ':') {
+      subParameter = true;
+      digits = true;
     } else if (ch >= 0x20 && ch <= 0x3F && ch != '$') {
-      // Other parameter and intermediate bytes: not in any key sequence.
-      privateSequence = true;
-    } else {
+      noKey = true;
+    } else if ((ch >= 0x40 && ch <= 0x7E) || ch == '$') {
       break;
+    } else {
+      // A control or 8-bit byte inside: the sequence is broken off there
+      // and that byte is read by itself.
+      return i;
     }
   }
   if (digits || count > 0) ++count;
   const char final = s[i];
   const std::size_t used = i + 1;
-  if (sgrMouse) {
+  if (lead == '<') {
     if ((final == 'M' || final == 'm') && count >= 3) Mouse(params[0], params[1], params[2], final == 'M', nowMs, out);
     return used;
   }
-  if (privateSequence) return used;
+  if (lead != 0 || noKey) return used;
+  const unsigned altMod = alt ? kAlt : 0u;
+  // kitty: CSI code ; mods u. xterm's modifyOtherKeys: CSI 27 ; mods ; code ~.
+  if (intro == '[' && final == 'u') {
+    if (count >= 1 && params[0] > 0) Reported(params[0], (count >= 2 ? ModsOf(params[1]) : 0u) | altMod, out);
+    return used;
+  }
+  if (intro == '[' && final == '~' && params[0] == 27 && count >= 3) {
+    Reported(params[2], ModsOf(params[1]) | altMod, out);
+    return used;
+  }
   const int number = (final == '~' || final == '$' || final == '^' || final == '@') ? params[0]
                      : (count > 0 && params[0] != 1) ? -1
                                                      : 0;
@@ -295,7 +425,7 @@ std::size_t KeyDecoder::DecodeCsi(std::string_view s, bool alt, std::int64_t now
   const int lookNumber = (intro == 'O') ? 0 : number;
   for (const Sequence& q : kSequences) {
     if (q.intro == intro && q.number == lookNumber && q.final == lookFinal) {
-      const unsigned m = mods | q.mods | (alt ? kAlt : 0u);
+      const unsigned m = mods | q.mods | altMod;
       out.push_back({WithModifiers(q.key, m & kShift, m & kAlt, m & kCtrl)});
       return used;
     }

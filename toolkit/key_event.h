@@ -10,6 +10,12 @@ struct KeyEvent {
   // scroll under the pointer.
   int x = 0;
   int y = 0;
+  // An Alt key read from an Esc and, in a later read, a character soon
+  // after it: that character. On a terminal that sends Alt as an Esc
+  // prefix this is Alt, but it is also what an operator typing Esc and a
+  // letter quickly sends, so the station may take it as Esc and the
+  // character where that is what the operator means (KeyDecoder).
+  int afterEsc = 0;
   bool operator==(const KeyEvent&) const = default;
 };
 

@@ -39,8 +39,34 @@ void KeyInput::Feed(std::string_view bytes) {
 }
 
 void KeyInput::TakeDecoded() {
-  for (const KeyEvent& e : decoded_) Enqueue(e);
-  decoded_.clear();
+  // A hook that handles a key may draw, and so read nothing new here; the
+  // list is taken first all the same.
+  std::vector<KeyEvent> keys;
+  keys.swap(decoded_);
+  for (const KeyEvent& e : keys) {
+    if (!TakeEagerly(e)) Enqueue(e);
+  }
+}
+
+bool KeyInput::TakeEagerly(const KeyEvent& e) {
+  if (!eagerIdle_ || !eager_ || !Visible(e) || AnyVisible()) return false;
+  // The hook runs once at a time; a key it reads meanwhile is queued.
+  eagerIdle_ = false;
+  const bool taken = eager_(e);
+  eagerIdle_ = true;
+  if (!taken) return false;
+  ++eagerTaken_;
+  if (beforeSleep_) beforeSleep_();
+  return true;
+}
+
+void KeyInput::RunIdle(bool& more) {
+  const bool wasReads = eagerReads_;
+  eagerIdle_ = eagerReads_;
+  eagerReads_ = false;
+  more = idle_ ? idle_() : false;
+  eagerReads_ = wasReads;
+  eagerIdle_ = false;
 }
 
 void KeyInput::Enqueue(const KeyEvent& e) {
@@ -96,9 +122,21 @@ int KeyInput::TimeoutMs(std::int64_t now) const {
 }
 
 KeyEvent KeyInput::Read() {
+  // A read nested in the idle work (a dialog it opens) keeps every key for
+  // itself; the idle work it interrupts offers keys again after it.
+  struct NestedRead {
+    explicit NestedRead(bool& idle) : idle_(idle), was_(idle) { idle_ = false; }
+    ~NestedRead() { idle_ = was_; }
+    bool& idle_;
+    bool was_;
+  } nested(eagerIdle_);
+  // What the last key drew goes to the terminal before the idle work asks
+  // a TNC anything.
+  if (beforeSleep_) beforeSleep_();
   for (;;) {
     if (KeyWaiting()) break;
-    const bool more = idle_ ? idle_() : false;
+    bool more = false;
+    RunIdle(more);
     if (KeyWaiting()) break;
     if (beforeSleep_) beforeSleep_();
     poller_.Wait(more ? 0 : TimeoutMs(platform::TheClock().MonotonicMs()));

@@ -48,8 +48,32 @@ class KeyInput {
   // Returns an id for RemoveDeadline.
   int AddDeadline(DeadlineHook hook);
   void RemoveDeadline(int id);
-  // Runs before every sleep (the toolkit shows the screen there).
+  // Runs when a read begins, so that what the last key drew is shown before
+  // the idle work waits for a TNC, and before every sleep (the toolkit
+  // shows the screen there).
   void SetBeforeSleep(std::function<void()> f) { beforeSleep_ = std::move(f); }
+  // A key that comes from the terminal while the idle work runs (mostly
+  // while it waits for a TNC's answer) is offered to this hook at once when
+  // no other key is waiting before it; the hook returns true when it has
+  // handled the key (editing the input line needs no TNC), and the screen
+  // is shown. A key it leaves, and every key after it, waits in the queue
+  // in order. Only the reads of an EagerScope offer keys, and only from
+  // their own idle work, not from a read nested in it.
+  using EagerHook = std::function<bool(const KeyEvent&)>;
+  void SetEager(EagerHook hook) { eager_ = std::move(hook); }
+  // How many keys the hook has taken so far.
+  int EagerTaken() const { return eagerTaken_; }
+  class EagerScope {
+   public:
+    explicit EagerScope(KeyInput& in) : in_(in), was_(in.eagerReads_) { in_.eagerReads_ = true; }
+    ~EagerScope() { in_.eagerReads_ = was_; }
+    EagerScope(const EagerScope&) = delete;
+    EagerScope& operator=(const EagerScope&) = delete;
+
+   private:
+    KeyInput& in_;
+    bool was_;
+  };
   // Runs once when the terminal is gone.
   void SetHangup(std::function<void()> f) { hangup_ = std::move(f); }
 
@@ -75,6 +99,7 @@ class KeyInput {
   };
   // Decodes bytes as if the terminal had sent them.
   void Feed(std::string_view bytes);
+  KeyDecoder& Decoder() { return decoder_; }
 
   // Whether a key is waiting (reads what the terminal has sent, never sleeps).
   bool KeyWaiting();
@@ -90,6 +115,8 @@ class KeyInput {
   void Pull();
   void TakeDecoded();
   void Enqueue(const KeyEvent& e);
+  bool TakeEagerly(const KeyEvent& e);
+  void RunIdle(bool& more);
   bool Visible(const KeyEvent& e) const;
   bool AnyVisible() const;
   int TimeoutMs(std::int64_t now) const;
@@ -105,6 +132,10 @@ class KeyInput {
   std::vector<std::pair<int, DeadlineHook>> deadlines_;
   int nextDeadlineId_ = 1;
   std::function<void()> beforeSleep_;
+  EagerHook eager_;
+  bool eagerReads_ = false;  // the reads of an EagerScope
+  bool eagerIdle_ = false;   // their idle work runs now
+  int eagerTaken_ = 0;
   std::function<void()> hangup_;
   KeyEvent last_;
   int pointerReaders_ = 0;

@@ -21,7 +21,7 @@ int ListView::MaxTop() const { return std::max(1, Count() - Height() + 1); }
 
 void ListView::SetTop(int top) { top_ = std::clamp(top, 1, MaxTop()); }
 
-void ListView::SetColumn(int column) { column_ = std::clamp(column, 1, 255); }
+void ListView::SetColumn(int column) { column_ = std::clamp(column, 1, lastColumn_); }
 
 void ListView::DrawLines() {
   TextScreen& s = tk_.Screen();

@@ -46,7 +46,10 @@ class ListView : public Drawable {
   void ScrollToEnd() { SetTop(Count() - Height() + 1); }
   int MaxTop() const;
   int Column() const { return column_; }
+  // Clamped: never below 1 nor beyond the last first column (255 unless
+  // set; a view over longer lines sets it further).
   void SetColumn(int column);
+  void SetLastColumn(int column) { lastColumn_ = column < 1 ? 1 : column; }
 
   // Lines and scroll bar.
   void Draw() override;
@@ -71,6 +74,7 @@ class ListView : public Drawable {
   std::uint8_t text_, bar_;
   int top_ = 1;
   int column_ = 1;
+  int lastColumn_ = 255;
 };
 
 }  // namespace qx::tk

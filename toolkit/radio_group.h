@@ -18,6 +18,9 @@ class RadioGroup : public ItemGroup {
 
  protected:
   void Pick(int i) override { SetSelected(i); }
+  // The choice follows the cursor: the item the operator moved to is the
+  // one Enter takes.
+  void MovedTo(int i) override { SetSelected(i); }
   // Not the code page's bullet: the low codes hold the clock picture.
   std::string Box(int i) const override { return i == selected_ ? "(*) " : "( ) "; }
 

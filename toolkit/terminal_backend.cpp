@@ -8,15 +8,18 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 
 #include <ncursesw/curses.h>
 
+#include "platform/clock.h"
 #include "platform/fatal.h"
 #include "platform/cp437.h"
 #include "platform/poller.h"
+#include "platform/stop_signals.h"
 #include "toolkit/colour_map.h"
 #include "toolkit/glyph_memory.h"
 #include "toolkit/palette.h"
@@ -34,8 +37,28 @@ namespace {
 constexpr char kMouseOn[] = "\033[?1002h\033[?1006h";
 constexpr char kMouseOff[] = "\033[?1006l\033[?1002l\033[?1000l";
 
+// How long the start waits for the terminal's answers. Every terminal
+// answers the device attributes at once; one that does not costs this
+// once, and keeps the timing rule for Esc.
+constexpr std::int64_t kAnswerWaitMs = 500;
+
 int resizeWriteFd = -1;
 TerminalBackend* openBackend = nullptr;
+
+// The last words of a station ended by a signal: the bytes that undo the
+// start's modes and the terminal's modes from before, both ready before any
+// signal can come, so the handler only writes.
+char lastWords[128];
+std::size_t lastWordsLength = 0;
+struct termios startModes{};
+bool haveStartModes = false;
+
+void SayLastWords() {
+  if (lastWordsLength > 0) {
+    [[maybe_unused]] const ssize_t n = write(STDOUT_FILENO, lastWords, lastWordsLength);
+  }
+  if (haveStartModes) tcsetattr(STDIN_FILENO, TCSANOW, &startModes);
+}
 
 void OnWinch(int) {
   if (resizeWriteFd >= 0) {
@@ -68,6 +91,7 @@ TerminalBackend::TerminalBackend(platform::Poller& poller) : poller_(poller) {
   }
   std::setlocale(LC_CTYPE, "");
   if (!Utf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
+  haveStartModes = tcgetattr(STDIN_FILENO, &startModes) == 0;
   if (newterm(nullptr, stdout, stdin) == nullptr) {
     error_ = "the terminal type (TERM) is unknown";
     return;
@@ -90,6 +114,9 @@ TerminalBackend::TerminalBackend(platform::Poller& poller) : poller_(poller) {
     else if (COLORS >= 8) mode_ = ColourMode::kBasic;
   }
   WriteAll(kMouseOn);
+  AskKeyReports();
+  PrepareLastWords();
+  platform::SetLastWords(&SayLastWords);
 
   if (pipe(resizePipe_) == 0) {
     resizeWriteFd = resizePipe_[1];
@@ -123,6 +150,8 @@ void TerminalBackend::Close() {
   open_ = false;
   ok_ = false;
   SetFatalScreenWriter(nullptr);
+  platform::SetLastWords(nullptr);
+  lastWordsLength = 0;
   if (resizePollId_ >= 0) poller_.Remove(resizePollId_);
   resizePollId_ = -1;
   signal(SIGWINCH, SIG_DFL);
@@ -131,10 +160,46 @@ void TerminalBackend::Close() {
     if (fd >= 0) close(fd);
     fd = -1;
   }
+  // The modes go while the terminal still shows the station's screen:
+  // kitty keeps the flags of each screen apart.
+  WriteAll(reports_.End().c_str());
   WriteAll(kMouseOff);
   curs_set(1);
   endwin();
   if (openBackend == this) openBackend = nullptr;
+}
+
+void TerminalBackend::AskKeyReports() {
+  WriteAll(std::string(KeyReports::kStart).c_str());
+  TerminalAnswers answers;
+  std::string got;
+  const std::int64_t until = platform::TheClock().MonotonicMs() + kAnswerWaitMs;
+  while (!answers.attributes) {
+    const std::int64_t left = until - platform::TheClock().MonotonicMs();
+    if (left <= 0) break;
+    struct pollfd p{STDIN_FILENO, POLLIN, 0};
+    const int r = poll(&p, 1, static_cast<int>(left));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0 || (p.revents & POLLIN) == 0) break;
+    char buf[256];
+    const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+    if (n <= 0) break;
+    got.append(buf, static_cast<std::size_t>(n));
+    TakeAnswers(got, answers);
+  }
+  // Keys typed meanwhile are the first the station reads; an answer that
+  // comes late is no key and the decoder drops it.
+  early_ = std::move(got);
+  WriteAll(reports_.Answered(answers).c_str());
+}
+
+void TerminalBackend::PrepareLastWords() {
+  std::string words = reports_.End() + kMouseOff + "\033[?25h";
+  // Back from the station's screen to the one the shell was on.
+  if (const char* leave = tigetstr(const_cast<char*>("rmcup")); leave != nullptr && leave != reinterpret_cast<char*>(-1))
+    words += leave;
+  lastWordsLength = std::min(words.size(), sizeof lastWords);
+  std::memcpy(lastWords, words.data(), lastWordsLength);
 }
 
 void TerminalBackend::CheckSize() {
@@ -283,7 +348,8 @@ void TerminalBackend::Beep() {
 }
 
 std::string TerminalBackend::ReadAvailable(bool& closed) {
-  std::string out;
+  std::string out = std::move(early_);
+  early_.clear();
   char buf[4096];
   for (;;) {
     struct pollfd p{STDIN_FILENO, POLLIN, 0};

@@ -3,7 +3,10 @@
 // through the DAC (redefined terminal colours where the terminal allows,
 // else the nearest of its 256 colours, else its 8 or 16). Only changed
 // cells are sent. The keyboard's bytes are read raw and decoded by the
-// toolkit, with SGR mouse reports of buttons and drags switched on.
+// toolkit, with SGR mouse reports of buttons and drags switched on and the
+// unambiguous key reports the terminal offers (KeyReports). Whatever way
+// the station ends (Close, a fatal error, a crash, a second stop signal),
+// the terminal gets those modes back as they were.
 #pragma once
 
 #include <array>
@@ -15,6 +18,7 @@
 #include "toolkit/backend.h"
 #include "toolkit/cell.h"
 #include "toolkit/key_input.h"
+#include "toolkit/key_reports.h"
 
 namespace qx::platform {
 class Poller;
@@ -47,6 +51,7 @@ class TerminalBackend : public Backend, private ByteSource {
   void Present(const TextScreen& screen, const Palette& palette, const GlyphMemory& glyphs) override;
   ByteSource* Input() override { return ok_ ? this : nullptr; }
   void Beep() override;
+  bool ReportsAltKeys() const override { return reports_.AltReported(); }
 
   // Hands the terminal back (also done by the destructor and a fatal error).
   void Close();
@@ -56,6 +61,10 @@ class TerminalBackend : public Backend, private ByteSource {
   std::string ReadAvailable(bool& closed) override;
 
   void CheckSize();
+  // Asks for the key reports and waits (briefly) for the answers.
+  void AskKeyReports();
+  // What an abnormal end writes: the modes of the start undone.
+  void PrepareLastWords();
   void ShowTooSmall();
   void Recolour(const Palette& palette);
   short PairOf(std::uint8_t attr, unsigned& bold);
@@ -70,6 +79,8 @@ class TerminalBackend : public Backend, private ByteSource {
   bool tooSmall_ = false;
   int resizePipe_[2] = {-1, -1};
   int resizePollId_ = -1;
+  KeyReports reports_;
+  std::string early_;  // keys typed while the start waited for the answers
 
   std::array<Cell, kColumns * kMaxRows> shadow_{};
   bool fullRepaint_ = true;

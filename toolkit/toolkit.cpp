@@ -15,6 +15,7 @@ Toolkit::Toolkit(Backend& backend) : Toolkit(backend, platform::ThePoller()) {}
 Toolkit::Toolkit(Backend& backend, platform::Poller& poller) : backend_(backend), serial_(++lastSerial), input_(poller) {
   screen_.SetRows(backend_.Rows());
   input_.SetSource(backend_.Input());
+  input_.Decoder().SetAltReported(backend_.ReportsAltKeys());
   input_.SetBeforeSleep([this] { Flush(); });
   backend_.onResize = [this](int rows) { Resized(rows); };
   theToolkit = this;

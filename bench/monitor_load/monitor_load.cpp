@@ -26,7 +26,7 @@
 #include "platform/poller.h"
 #include "platform/sound.h"
 #include "tnc/emulator_port.h"
-#include "tnc/port_buffer.h"
+#include "tnc/monitor/port_buffer.h"
 #include "tnc/port_record.h"
 #include "toolkit/headless_backend.h"
 #include "toolkit/key_codes.h"

@@ -2,6 +2,7 @@
 // file that then goes on receiving what the station sends.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "channel/channel_record.h"
 #include "channel/operator_dialogs/dialog_controls.h"
@@ -15,8 +16,6 @@
 #include "picker/file_dialogs.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
-#include "tnc/notepad/notepad.h"
-#include "tnc/notepad/notepad_files.h"
 
 namespace qx::channel {
 namespace {
@@ -24,10 +23,10 @@ namespace {
 enum Answer : int { kToNotepad = 9, kSave = 10, kSaveReceiving = 11, kCancel = 12 };
 
 // The answer of question 1 once its conditions are met; 0 to stop.
-int AskWhat(ChannelRecord& channel, tnc::Notepad& notepad) {
+int AskWhat(ChannelRecord& channel) {
   for (;;) {
     const int answer = Ask(text::kQstLinesMenu);
-    if (answer == kToNotepad) return tnc::NotepadNew(notepad) ? answer : 0;
+    if (answer == kToNotepad) return TheOperatorServices().NotepadNew() ? answer : 0;
     if (answer == kSave) return answer;
     if (answer != kSaveReceiving) return 0;
     if (!dialogs::HasStation(channel)) {
@@ -50,25 +49,16 @@ bool WriteLines(const ChannelRecord& channel, const std::string& file, int first
   return written;
 }
 
-void CopyToNotepad(const ChannelRecord& channel, tnc::Notepad& notepad, int first, int last) {
+void CopyToNotepad(const ChannelRecord& channel, int first, int last) {
   ShowMessage(text::kMsgLinesToNotepad,
               std::to_string(first) + "|" + std::to_string(last) + "|" + std::to_string(channel.ContentCode));
-  // A new text is one empty line: the copied lines take its place.
-  const bool fresh = notepad.Lines() == 1 && notepad.Line(1).empty();
-  if (fresh) notepad.ClearLines();
-  for (int n = first; n <= last; ++n) {
-    if (!notepad.AppendLine(ScrollbackText(channel, n))) {
-      Ask(text::kQstNotepadFull);
-      break;
-    }
-  }
-  if (notepad.LineCount() == 0) notepad.Empty();
-  notepad.modified = true;
-  notepad.MarkNewText(true);
+  std::vector<std::string> lines;
+  for (int n = first; n <= last; ++n) lines.push_back(ScrollbackText(channel, n));
+  TheOperatorServices().LinesToNotepad(lines);
 }
 
-void RunMenu(ChannelRecord& channel, tnc::Notepad& notepad, LineView& view) {
-  const int answer = AskWhat(channel, notepad);
+void RunMenu(ChannelRecord& channel, LineView& view) {
+  const int answer = AskWhat(channel);
   if (answer == 0) return;
   std::string file;
   if (answer != kToNotepad && !SaveFileDialog(file)) return;
@@ -86,7 +76,7 @@ void RunMenu(ChannelRecord& channel, tnc::Notepad& notepad, LineView& view) {
 
   const std::string code = std::to_string(channel.ContentCode);
   if (answer == kToNotepad) {
-    CopyToNotepad(channel, notepad, first, last);
+    CopyToNotepad(channel, first, last);
     return;
   }
   if (answer == kSave) {
@@ -112,10 +102,10 @@ void RunMenu(ChannelRecord& channel, tnc::Notepad& notepad, LineView& view) {
 
 }  // namespace
 
-void LinesMenu(ChannelRecord& channel, tnc::Notepad& notepad, LineView& view) {
+void LinesMenu(ChannelRecord& channel, LineView& view) {
   const bool hold = channel.receiveHold;
   channel.SetReceiveHold(true);
-  RunMenu(channel, notepad, view);
+  RunMenu(channel, view);
   SetHintText("");
   channel.SetReceiveHold(hold);
   view.EndMarker();

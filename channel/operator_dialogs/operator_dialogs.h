@@ -8,10 +8,6 @@
 #include <functional>
 #include <string_view>
 
-namespace qx::tnc {
-class Notepad;
-}
-
 namespace qx::channel {
 
 class ChannelRecord;
@@ -41,9 +37,10 @@ void TransferStateDialog(ChannelRecord& channel);
 void SendFileDialog(ChannelRecord& channel);
 void ReceiveFileDialog(ChannelRecord& channel);
 
-// Alt-S (question 1): lines of the scrollback to the notepad, into a file,
-// or into a file that then goes on receiving.
-void LinesMenu(ChannelRecord& channel, tnc::Notepad& notepad, LineView& view);
+// Alt-S (question 1): lines of the scrollback to the notepad (through the
+// operator services), into a file, or into a file that then goes on
+// receiving.
+void LinesMenu(ChannelRecord& channel, LineView& view);
 // Ctrl-S: words and lines of the scrollback typed into the input line.
 void PickFromScrollback(ChannelRecord& channel, LineView& view);
 

@@ -14,7 +14,6 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/text_file.h"
-#include "tnc/port_buffer.h"
 
 namespace qx::channel {
 namespace {
@@ -400,11 +399,7 @@ void Restart(ScriptRun& run, int line) {
 void RestoreOwnCalls() {
   ChannelTable& table = TheChannelTable();
   for (int n = 1; n <= table.Count(); ++n) table.Channel(n)->SetMyCall();
-  for (int n = 101;; ++n) {
-    ChannelRecord* c = table.ChannelByNumber(n);
-    if (c == nullptr) break;
-    if (auto* buffer = dynamic_cast<tnc::PortBuffer*>(c)) buffer->PortIdentity();
-  }
+  TheChannelServices().PortIdentities();
 }
 
 void Run(ScriptRun& run, int firstLine) {

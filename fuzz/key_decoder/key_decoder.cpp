@@ -1,13 +1,17 @@
 // The terminal's bytes, in pieces of any size, with time passing between
 // them: the decoder must never read past what it was given, never keep an
 // unfinished tail for ever, and give mouse cells inside the screen's range.
+// The same bytes as the terminal's answers at start: taking the answers out
+// only ever takes bytes away.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "toolkit/key_decoder.h"
+#include "toolkit/key_reports.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   qx::tk::KeyDecoder decoder;
@@ -28,5 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const qx::tk::KeyEvent& e : out) {
     if (e.x < 0 || e.y < 0) std::abort();
   }
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  qx::tk::TerminalAnswers answers;
+  qx::tk::TakeAnswers(bytes, answers);
+  if (bytes.size() > size) std::abort();
   return 0;
 }

@@ -19,7 +19,7 @@
 #include "tnc/host_mode.h"
 #include "tnc/link_hooks.h"
 #include "tnc/link_start.h"
-#include "tnc/port_buffer.h"
+#include "tnc/monitor/port_buffer.h"
 #include "tnc/port_record.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "tnc/host_mode.h"
 #include "tnc/link_hooks.h"
 #include "tnc/link_start.h"
-#include "tnc/port_buffer.h"
+#include "tnc/monitor/port_buffer.h"
 #include "users/user_database.h"
 
 namespace qx::channel {
@@ -214,6 +214,18 @@ TEST_F(ChannelLink, ReceivedLinesBuildTheScrollback) {
   channel_->Receive("34\r", kReceived);
   EXPECT_NE(t1, t0);
   EXPECT_EQ(channel_->user.activityTime, t1);
+}
+
+// Each delivery is drawn at once: the windows are refreshed with the new
+// text marked, also right after the idle pass has cleared the mark.
+TEST_F(ChannelLink, EveryDeliveryIsDrawnWhenItArrives) {
+  recorder_.shown = channel_;
+  for (const char* piece : {"first\r", "sent line\r"}) {
+    channel_->MarkNewText(false);
+    channel_->Receive(piece, piece[0] == 'f' ? kReceived : kSent);
+  }
+  EXPECT_EQ(recorder_.refreshedNew, (std::vector<bool>{true, true}));
+  recorder_.shown = nullptr;
 }
 
 // Received text goes on to the linked channels unless it is a command.

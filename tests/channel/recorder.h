@@ -23,6 +23,13 @@ struct Recorder : ChannelServices {
   void ShowNotice(std::string_view text) override { notices.emplace_back(text); }
   void RedrawChannelBar() override { ++barRedraws; }
   void ForwardToLinked(ChannelRecord&, std::string_view data) override { forwarded.emplace_back(data); }
+  // Whether `shown`, when the windows are refreshed, has its new text marked
+  // (only then is it drawn).
+  void RefreshWindows() override {
+    if (shown != nullptr) refreshedNew.push_back(shown->newText);
+  }
+  const DisplayBuffer* shown = nullptr;
+  std::vector<bool> refreshedNew;
   // With `decoded` set every block decodes to it.
   bool Decompress(tnc::DataBuffer& data) override {
     if (decoded.empty()) return false;

@@ -13,17 +13,7 @@ tncemu="$2"
 template="$3"
 session="qxbw$$"
 . "$(dirname "$0")/../tmux_lib.sh"
-work=$(mktemp -d /tmp/qx-batch-XXXXXX)
-emu_pid=""
-cleanup() {
-  tmux kill-session -t "$session" 2>/dev/null
-  [ -n "$emu_pid" ] && kill "$emu_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-station="$work/c/QX"
-install_template "$template" "$station"
+new_emulator_station "$template" batch
 printf '&SET VE B\n&EXEC ECHOARGS %%B0\n' > "$station/COMMAND/BATCH.CMD"
 printf 'channel bitrate 9600 delay 10 seed 3\r\ndialogue DL5NEW target * after 3 script CALLER.DLG log CALLER.LOG\r\n' \
   > "$work/sim"
@@ -35,15 +25,8 @@ printf '%s\r\n' \
   'wait 5' \
   'disconnect' > "$work/CALLER.DLG"
 
-"$tncemu" --pty --link "$work/tnc1" --radio "sim $work/sim" > "$work/emu.out" 2>&1 &
-emu_pid=$!
-i=0
-while [ $i -lt 300 ] && [ ! -e "$work/tnc1" ]; do sleep 0.1; i=$((i + 1)); done
-[ -e "$work/tnc1" ] || fail "the emulator's pseudo-terminal"
-
-sed -e 's/^tnc1=0 /tnc1=1 /' -e '/^emu1=/d' "$station/CONFIG.INI" > "$work/cfg"
-printf 'com1_dev=%s\r\n' "$work/tnc1" >> "$work/cfg"
-mv "$work/cfg" "$station/CONFIG.INI"
+start_emulator --radio "sim $work/sim"
+use_com_port
 
 start_station
 wait_for "station ready" 200 || fail "the main screen on the COM port"

@@ -29,9 +29,7 @@ keys F2
 wait_gone "Frequency list, port 1" || fail "the frequency list closed by F2"
 wait_for "144.925" || fail "the port's new name on the screen"
 
-keys M-x
-[ "$(wait_exit)" = 0 ] || fail "exit code after Alt-X"
-[ -s "$work/err" ] && fail "the station wrote to stderr"
+leave_station
 grep -q "^chan01=1 01 DL1OPX " "$station/CONFIG.INI" || { grep "^chan01" "$station/CONFIG.INI"; fail "the own call in chan01"; }
 grep -q "^tnc1=0 144.925 " "$station/CONFIG.INI" || { grep "^tnc1" "$station/CONFIG.INI"; fail "the port's name in tnc1"; }
 echo "channel dialogs tmux test passed"

@@ -30,7 +30,5 @@ tmux send-keys -t "$session" BTab Enter
 wait_for "Welcome to the DB0BOX mailbox" 300 || fail "the mailbox's greeting on channel 1"
 wait_gone "Connect ch 1, port 1" 10 || fail "the dialog closed after the connect"
 
-tmux send-keys -t "$session" M-x
-[ "$(wait_exit)" = 0 ] || fail "exit code after Alt-X"
-[ -s "$work/err" ] && fail "the station wrote to stderr"
+leave_station
 echo "ok"

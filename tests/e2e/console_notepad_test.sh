@@ -1,6 +1,8 @@
 #!/bin/sh
 # The notepad and the sysop console in a detached tmux: text typed into the
-# notepad is saved with Alt-S under a name and lands in the file; the
+# notepad is saved with Alt-S under a name and lands in the file; a file
+# with a 300-character line is loaded, edited, saved and loaded again with
+# the line whole; the
 # console connects with Alt-C as the template's DL2XYZ, is greeted with his
 # connect text, answers a mailbox command typed after "//", and Alt-D shows
 # the disconnect.
@@ -35,6 +37,44 @@ while [ $i -lt 100 ] && ! grep -q "second line" "$station/NOTE.TXT" 2>/dev/null;
 wait_for "NOTE.TXT" || fail "the file's name in the title"
 wait_gone "reg:002 S" || fail "the unsaved mark after the save"
 
+# A line of 300 characters loads whole, marked "!"; after an edit of the
+# line above it, saving asks (question 108) and writes it whole, and the
+# saved file loads back with the line's end where it was.
+long=$(printf '%0299d' 0 | tr 0 x)Z
+printf 'short\r\n%s\r\n' "$long" > "$station/LONG.TXT"
+open_in_notepad() {  # DOS path
+  keys M-l
+  wait_for "Open file" || fail "the load key's picker"
+  keys C-y
+  keys -l "$1"
+  keys Enter
+  wait_gone "Open file" || fail "the picker closed"
+}
+open_in_notepad 'C:\QX\LONG.TXT'
+wait_for "LONG.TXT" || fail "the long file's name in the title"
+wait_for "lines over 255 kept whole" || fail "the long line told in the message line"
+wait_for "pos:001 reg:001  !" || fail "the incomplete mark in the title"
+keys -l "edited "
+keys Down End
+wait_for "pos:301 reg:002 S!" || fail "the cursor at the end of the long line"
+wait_for "xxxxZ" || fail "the long line's end in the window"
+keys M-s
+wait_for "Incomplete text" || fail "question 108 before the save"
+keys M-s
+wait_for "Save as" || fail "the save-as picker after question 108"
+keys C-y
+keys -l 'C:\QX\LONG2.TXT'
+keys Enter
+i=0
+while [ $i -lt 100 ] && ! grep -q "Z" "$station/LONG2.TXT" 2>/dev/null; do sleep 0.1; i=$((i + 1)); done
+[ "$(cat "$station/LONG2.TXT")" = "$(printf 'edited short\r\n%s\r' "$long")" ] ||
+  { od -c "$station/LONG2.TXT" | tail -5; fail "the saved file with the long line whole"; }
+open_in_notepad 'C:\QX\LONG2.TXT'
+wait_for "LONG2.TXT" || fail "the saved file in the title"
+keys Down End
+wait_for "pos:301 reg:002  !" || fail "the long line whole after the reload"
+wait_for "xxxxZ" || fail "the reloaded line's end in the window"
+
 # The console: Alt-F2, Alt-C, the call, Connect.
 keys M-F2
 wait_for "Console" || fail "the console's title"
@@ -50,7 +90,5 @@ keys M-d
 wait_for "DISCONNECTED fm DL2XYZ" || fail "the disconnect's status line"
 grep -q "totalconn=13" "$station/USERS/DL2XYZ.ini" || fail "the connection booked in DL2XYZ's user file"
 
-keys M-x
-[ "$(wait_exit)" = 0 ] || fail "exit code after Alt-X"
-[ -s "$work/err" ] && fail "the station wrote to stderr"
+leave_station
 echo "console and notepad tmux test passed"

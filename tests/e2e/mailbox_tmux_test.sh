@@ -34,8 +34,6 @@ i=0
 while [ $i -lt 600 ] && ! grep -q "done passed=" "$station/CALLER.LOG" 2>/dev/null; do sleep 0.1; i=$((i + 1)); done
 grep -q "done passed=.* failed=0" "$station/CALLER.LOG" || { cat "$station/CALLER.LOG"; fail "the caller's dialogue"; }
 wait_for "(1) DISCONNECTED fm DL5NEW" 300 || fail "the caller's disconnect"
-tmux send-keys -t "$session" M-x
-[ "$(wait_exit)" = 0 ] || fail "exit code after Alt-X"
-[ -s "$work/err" ] && fail "the station wrote to stderr"
+leave_station
 grep -q "name=Nina" "$station/USERS/DL5NEW.ini" || fail "the caller's name in its user file"
 echo "mailbox tmux test passed"

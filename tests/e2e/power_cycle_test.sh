@@ -15,35 +15,18 @@ baud="$4"
 latency="$5"
 session="qxpc$$"
 . "$(dirname "$0")/../tmux_lib.sh"
-work=$(mktemp -d /tmp/qx-power-XXXXXX)
-emu_pid=""
-cleanup() {
-  tmux kill-session -t "$session" 2>/dev/null
-  [ -n "$emu_pid" ] && kill "$emu_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -p "$work/c/QX"
-install_template "$template" "$work/c/QX"
+new_emulator_station "$template" power
 printf 'channel bitrate 9600 delay 10 seed 3\r\nmailbox DB0BOX text Welcome to the DB0BOX mailbox\r\nbeacon DB0BCN every 1 after 2 text a beacon to keep the monitor busy\r\n' > "$work/sim"
-
-start_emulator() {
-  "$tncemu" --pty --link "$work/com1" --pace --baud "$baud" --latency "$latency" --call TNCDEF \
-    --channels 4 --radio "sim $work/sim" > "$work/emu.out" 2>&1 &
-  emu_pid=$!
-  i=0
-  while [ $i -lt 100 ] && [ ! -e "$work/com1" ]; do sleep 0.1; i=$((i + 1)); done
-  [ -e "$work/com1" ] || fail "the emulator's link"
+power_on() {
+  start_emulator --pace --baud "$baud" --latency "$latency" --call TNCDEF --channels 4 --radio "sim $work/sim"
 }
-start_emulator
+power_on
 
 # Port 1 becomes COM1 on that link at the test's rate; the station's call
 # is DL1ABC.
-sed -e 's/^tnc1=0 /tnc1=1 /' -e '/^emu1=/d' -e "s/^com1_par=.*/com1_par=8 N 1 $baud/" -e 's/N0CALL/DL1ABC/g' \
-  "$work/c/QX/CONFIG.INI" > "$work/cfg"
-printf 'com1_dev=%s\r\n' "$work/com1" >> "$work/cfg"
-mv "$work/cfg" "$work/c/QX/CONFIG.INI"
+use_com_port "$baud"
+sed -e 's/N0CALL/DL1ABC/g' "$station/CONFIG.INI" > "$work/cfg"
+mv "$work/cfg" "$station/CONFIG.INI"
 # The TNC is left in host mode in the middle of a frame, as a station that
 # ended during a resynchronisation leaves it: the start-up finds the frame's
 # end with single bytes, whose answers take the line's time.
@@ -63,12 +46,10 @@ wait_for "Welcome to the DB0BOX mailbox" 300 || fail "the mailbox's greeting"
 tmux send-keys -t "$session" "H" Enter
 wait_for "Commands:" 300 || fail "the mailbox's help"
 
-kill -9 "$emu_pid"
-wait "$emu_pid" 2>/dev/null
-emu_pid=""
+stop_emulator KILL
 wait_for "Synchronising TNC" 100 || fail "the resynchronisation in the centre bar"
 sleep 1
-start_emulator
+power_on
 # The title shows no remote call once the station knows the link is gone.
 wait_for "╡1 Disconn. --:--" 300 || fail "the station did not see the lost link within 30 s"
 wait_gone "Synchronising TNC" 100 || fail "the centre bar stays"

@@ -10,43 +10,20 @@ tncemu="$2"
 template="$3"
 session="qxrs$$"
 . "$(dirname "$0")/../tmux_lib.sh"
-work=$(mktemp -d /tmp/qx-resync-XXXXXX)
-emu_pid=""
-cleanup() {
-  tmux kill-session -t "$session" 2>/dev/null
-  [ -n "$emu_pid" ] && kill "$emu_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -p "$work/c/QX"
-install_template "$template" "$work/c/QX"
+new_emulator_station "$template" resync
 printf 'channel bitrate 9600 delay 10 seed 3\r\nmailbox DB0BOX text Welcome\r\n' > "$work/sim"
-
-# The emulator prints its pseudo-terminal's name first.
-"$tncemu" --pty --radio "sim $work/sim" > "$work/emu.out" 2>&1 &
-emu_pid=$!
-i=0
-while [ $i -lt 300 ] && ! grep -q '^/dev/' "$work/emu.out" 2>/dev/null; do sleep 0.1; i=$((i + 1)); done
-pty=$(grep -m1 '^/dev/' "$work/emu.out")
-[ -n "$pty" ] || fail "the emulator's pseudo-terminal"
-
-# Port 1 becomes COM1 on that pseudo-terminal.
-sed -e 's/^tnc1=0 /tnc1=1 /' -e '/^emu1=/d' "$work/c/QX/CONFIG.INI" > "$work/cfg"
-printf 'com1_dev=%s\r\n' "$pty" >> "$work/cfg"
-mv "$work/cfg" "$work/c/QX/CONFIG.INI"
+start_emulator --radio "sim $work/sim"
+use_com_port
 # The stop parameters would show in the emulator's log if they were sent.
 start_station
 wait_for "station ready" 200 || fail "the main screen on the COM port"
 
-kill "$emu_pid"
-wait "$emu_pid" 2>/dev/null
-emu_pid=""
+stop_emulator
 wait_for "Synchronising TNC" 100 || fail "the resynchronisation in the centre bar"
 tmux send-keys -t "$session" M-x
 code=$(wait_exit)
 [ "$code" = 5 ] || fail "exit code $code instead of 5"
 [ -s "$work/err" ] && fail "the station wrote to stderr"
 # The shutdown still saved the layout.
-[ -f "$work/c/QX/DEFAULT.bak" ] || fail "the layout was not saved"
+[ -f "$station/DEFAULT.bak" ] || fail "the layout was not saved"
 echo "ok"

@@ -14,41 +14,24 @@ tncemu="$2"
 template="$3"
 session="qxsf$$"
 . "$(dirname "$0")/../tmux_lib.sh"
-work=$(mktemp -d /tmp/qx-faults-XXXXXX)
-emu_pid=""
+new_emulator_station "$template" faults
 yes_pid=""
-cleanup() {
-  tmux kill-session -t "$session" 2>/dev/null
-  [ -n "$emu_pid" ] && kill "$emu_pid" 2>/dev/null
-  [ -n "$yes_pid" ] && kill "$yes_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+test_cleanup() { [ -n "$yes_pid" ] && kill "$yes_pid" 2>/dev/null; }
 
 # A fresh drive whose port 1 is COM1 on the link (or on DEVICE).
 install() {  # [device] [baud]
   tmux kill-session -t "$session" 2>/dev/null
   rm -rf "$work/c" "$work/rc" "$work/err"
-  mkdir -p "$work/c/QX"
-  install_template "$template" "$work/c/QX"
-  sed -e 's/^tnc1=0 /tnc1=1 /' -e '/^emu1=/d' -e "s/^com1_par=.*/com1_par=8 N 1 ${2:-9600}/" \
-    "$work/c/QX/CONFIG.INI" > "$work/cfg"
-  printf 'com1_dev=%s\r\n' "${1:-$work/com1}" >> "$work/cfg"
-  mv "$work/cfg" "$work/c/QX/CONFIG.INI"
+  install_template "$template" "$station"
+  use_com_port "${2:-9600}" "${1:-}"
 }
-start_emulator() {
+# The emulator with a pipe whose bytes it puts into its output.
+start_noisy_emulator() {
   mailbox_only "$work/sim"
-  "$tncemu" --pty --link "$work/com1" --pace --baud 9600 --inject "$work/noise" --radio "sim $work/sim" \
-    > "$work/emu.out" 2>&1 &
-  emu_pid=$!
+  start_emulator --pace --baud 9600 --inject "$work/noise" --radio "sim $work/sim"
   i=0
-  while [ $i -lt 100 ] && { [ ! -e "$work/com1" ] || [ ! -p "$work/noise" ]; }; do sleep 0.1; i=$((i + 1)); done
-  [ -e "$work/com1" ] || fail "the emulator's link"
-}
-stop_emulator() {
-  kill "$emu_pid"
-  wait "$emu_pid" 2>/dev/null
-  emu_pid=""
+  while [ $i -lt 100 ] && [ ! -p "$work/noise" ]; do sleep 0.1; i=$((i + 1)); done
+  [ -p "$work/noise" ] || fail "the emulator's noise pipe"
 }
 # Waits up to the given tenths for the station to end; prints its code.
 exit_within() {  # tenths
@@ -61,7 +44,7 @@ reason() {  # the fatal line's expected text
 }
 
 # --- a stray answer -------------------------------------------------------------
-start_emulator
+start_noisy_emulator
 install
 start_station
 wait_for "station ready" 200 || fail "the main screen"
@@ -97,9 +80,7 @@ for how in alt-x sigterm; do
 done
 
 # --- a stale link, and other ports that cannot be used ---------------------------
-kill -9 "$emu_pid"
-wait "$emu_pid" 2>/dev/null
-emu_pid=""
+stop_emulator KILL
 [ -L "$work/com1" ] || fail "the killed emulator's link is gone"
 install
 start_station
@@ -111,7 +92,7 @@ start_station
 [ "$(exit_within 300)" = 1 ] || fail "a missing device"
 reason "A TNC cannot be brought into host mode: port 1 on /nonexistent/ttyQX: No such file or directory"
 
-start_emulator
+start_noisy_emulator
 install "$work/com1" 9601
 start_station
 [ "$(exit_within 300)" = 1 ] || fail "a rate the line cannot run at"

@@ -31,9 +31,7 @@ wait_for "Spy 1: DL1TST <> DB0BOX" || fail "the slot's title after the start"
 wait_for "Spy 1 started: DL1TST <> DB0BOX" || fail "the start note"
 wait_for "Unknown command, H for help." 400 || fail "the mailbox's answer in the slot"
 wait_for ": disconnect request" 300 || fail "the end of the link noted"
-tmux send-keys -t "$session" M-x
-[ "$(wait_exit)" = 0 ] || fail "exit code after Alt-X"
-[ -s "$work/err" ] && fail "the station wrote to stderr"
+leave_station
 spyfile="$station/SPY/DL1TST/DB0BOX.SPY"
 grep -q "^A: XYZZY" "$spyfile" || fail "the caller's line in the spy file"
 grep -q "^B: Unknown command, H for help." "$spyfile" || fail "the mailbox's line in the spy file"

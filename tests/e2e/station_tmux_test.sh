@@ -38,9 +38,7 @@ wait_for "Commands: L(ist)" || fail "the mailbox's answer to a line"
 tmux send-keys -t "$session" Escape; sleep 0.4  # a lone Esc, not Alt
 tmux send-keys -t "$session" "D" Enter
 wait_for "(1) DISCONNECTED fm DB0BOX" || fail "disconnect"
-tmux send-keys -t "$session" M-x
-[ "$(wait_exit)" = 0 ] || fail "exit code after Alt-X"
-[ -s "$work/err" ] && fail "the station wrote to stderr"
+leave_station
 # Only the keys the station saves in their written forms may differ; here
 # none do, so the file comes back as it was.
 cmp -s "$work/config.before" "$work/c/QX/CONFIG.INI" || {

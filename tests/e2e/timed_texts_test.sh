@@ -39,7 +39,5 @@ wait_gone "T When" || fail "the list dialog closing"
 wait_for "Timed texts: 1" || fail "the title counting the entry"
 wait_for "I 5 min. (0)" || fail "the entry in the window"
 
-keys M-x
-[ "$(wait_exit)" = 0 ] || fail "exit code after Alt-X"
-[ -s "$work/err" ] && fail "the station wrote to stderr"
+leave_station
 echo "timed texts tmux test passed"

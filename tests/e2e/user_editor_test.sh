@@ -34,7 +34,5 @@ grep -q "place=Hamburg" "$station/USERS/DL7NEW.ini" || fail "the place in the us
 keys Escape
 wait_gone "Hamburg" || fail "the list closed"
 
-keys M-x
-[ "$(wait_exit)" = 0 ] || fail "exit code after Alt-X"
-[ -s "$work/err" ] && fail "the station wrote to stderr"
+leave_station
 echo "user editor tmux test passed"

@@ -58,9 +58,7 @@ mouse "$(press 30 32)$(release 30 32)"
 sleep 0.5
 pane | sed -n 40p | grep -Eq '^╚.{58}╝' || fail "a click moved window 2"
 
-tmux send-keys -t "$session" M-x
-[ "$(wait_exit)" = 0 ] || fail "exit code after Alt-X"
-[ -s "$work/err" ] && fail "the station wrote to stderr"
+leave_station
 got=$(rects "$work/c/QX/DEFAULT.scr" | cut -d' ' -f1-8)
 [ "$got" = "6 5 78 29 1 26 60 40" ] || fail "the saved rectangles: $got"
 echo "ok"

@@ -114,15 +114,26 @@ TEST_F(LayoutDialogTest, LoadingALayoutWithFourWindowsWhileOneIsShownAddsThree) 
 }
 
 TEST_F(LayoutDialogTest, ADamagedLayoutIsReportedAndTheScreenStaysAsItWas) {
-  Put("QX/BROKEN.SCR", LayoutBytes(1, 0x1E, "Broken").substr(0, 60));
-  Then("", {key::Alt('l')});
-  Then("Open file", Keys({{key::Ctrl('y')}, Type("BROKEN.SCR"), {key::kEnter}}));
-  Then("cannot be opened", {key::kEnter});
-  Then("Screen layout", {key::kEsc});
-  LayoutDialog(layouts);
-  EXPECT_EQ(layouts.Name(), "QX");
-  EXPECT_EQ(windows.WindowCount(), 4);
-  EXPECT_EQ(colours[14], 0x07);
+  // Each file opens; the refusal says what is wrong with it.
+  const std::string whole = LayoutBytes(1, 0x1E, "Broken");
+  const struct {
+    std::string bytes;
+    const char* says;
+  } cases[] = {
+      {whole.substr(0, 60), "too short for a screen layout"},
+      {"#" + whole.substr(1), "is no screen layout"},
+  };
+  for (const auto& c : cases) {
+    Put("QX/BROKEN.SCR", c.bytes);
+    Then("", {key::Alt('l')});
+    Then("Open file", Keys({{key::Ctrl('y')}, Type("BROKEN.SCR"), {key::kEnter}}));
+    Then(c.says, {key::kEnter}, [this] { EXPECT_FALSE(OnScreen("cannot be opened")); });
+    Then("Screen layout", {key::kEsc});
+    LayoutDialog(layouts);
+    EXPECT_EQ(layouts.Name(), "QX") << c.says;
+    EXPECT_EQ(windows.WindowCount(), 4) << c.says;
+    EXPECT_EQ(colours[14], 0x07) << c.says;
+  }
 }
 
 TEST_F(LayoutDialogTest, AFileOutsideTheProgramDirectoryIsRefused) {
@@ -159,7 +170,7 @@ TEST_F(LayoutDialogTest, AFileWhoseNameIsLongerThanALayoutNameIsNotTakenForAnoth
   Put("QX/EVENINGLONG.SCR", LayoutBytes(1, 0x2E, "Chosen"));
   Then("", {key::Alt('l')});
   Then("Open file", Keys({{key::Ctrl('y')}, Type("EVENINGLONG.SCR"), {key::kEnter}}));
-  Then("EVENINGLONG.SCR cannot be opened", {key::kEnter});
+  Then("at most eight characters", {key::kEnter}, [this] { EXPECT_TRUE(OnScreen("EVENINGLONG.SCR")); });
   Then("Screen layout", {key::kEsc});
   LayoutDialog(layouts);
   EXPECT_EQ(layouts.Name(), "QX");

@@ -9,7 +9,7 @@
 #include "tests/host_files.h"
 #include "tests/core/key_script.h"
 #include "tnc/host_mode.h"
-#include "tnc/port_buffer.h"
+#include "tnc/monitor/port_buffer.h"
 #include "tnc/port_record.h"
 
 namespace qx::core {
@@ -21,6 +21,13 @@ namespace fs = std::filesystem;
 using qx::testing::Slurp;
 
 tnc::PortBuffer& Monitor(Station& s) { return *s.portBuffers.at(0); }
+
+// How many of the buffer's lines are its own transmission `text`.
+int OwnLines(const channel::DisplayBuffer& b, const std::string& text) {
+  int n = 0;
+  for (std::size_t i = 0; i < b.LineCount(); ++i) n += b.LineText(i) == static_cast<char>(channel::kSent) + text;
+  return n;
+}
 
 TEST(MonitorKeys, HoldSettingsAndLogOfAPortBufferAndTheHeardListSettings) {
   TemplateDrive drive("monitorkeys");
@@ -42,9 +49,17 @@ TEST(MonitorKeys, HoldSettingsAndLogOfAPortBufferAndTheHeardListSettings) {
            shows("Monitor of port 1"),
            Keys({{key::Ctrl('y')}, Typed("dl9mon"), {key::kTab, key::Ctrl('y')}, Typed("QST"),
                  {key::kTab, key::kBackspace, key::kBackspace, key::kBackspace}, Typed("3"), {key::kEnter}})},
+          {"a line typed, own frames shown",
+           [](Station& s) {
+             if (Monitor(s).myCall != "DL9MON") return false;
+             tnc::TheMonitorSettings().MonShowTX = true;
+             return true;
+           },
+           Keys({Typed("cq test"), {key::kEnter}})},
           {"monitor log picked",
            [&](Station& s) {
-             if (Monitor(s).myCall != "DL9MON") return false;
+             // The repeat count of the dialog: the line went out three times.
+             if (OwnLines(Monitor(s), "cq test") < 3) return false;
              identity = tnc::Command(*tnc::ThePortTable().Port(1), 0, "I").text;
              return true;
            },
@@ -61,7 +76,7 @@ TEST(MonitorKeys, HoldSettingsAndLogOfAPortBufferAndTheHeardListSettings) {
            Keys({{key::kTab, key::kBackspace, key::kBackspace, key::kBackspace}, Typed("7"), {key::kEnter}})},
           {"stored", [](Station& s) { return s.heard.Limit() == 7; }, {}},
       },
-      60);
+      60, [](Station& s) { EXPECT_EQ(OwnLines(Monitor(s), "cq test"), 3); });
   EXPECT_EQ(identity, "DL9MON");
   const std::string text = Slurp(log);
   EXPECT_NE(text.find("fm DL1BCN to CQ"), std::string::npos) << text;

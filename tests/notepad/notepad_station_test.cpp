@@ -59,6 +59,25 @@ TEST_F(NotepadStation, TheWindowFollowsTheCursor) {
       << screen.Text(slot.Window().Bounds().y1);
 }
 
+TEST_F(NotepadStation, ALongLineScrollsToItsEndAndComesBackMarked) {
+  screen::WindowSlot& slot = s.layout->Slot(s.layout->FocusedWindow());
+  const tk::Rect area = slot.View().Area();
+  s.notepad.ClearLines();
+  ASSERT_TRUE(s.notepad.AppendLine(std::string(399, 'a') + "Z"));
+  s.notepad.MoveTo(1, 1);
+  Press(key::kEnd);
+  EXPECT_EQ(s.notepad.column, 401);
+  // The line's last character stands just before the cursor, inside the window.
+  EXPECT_EQ(screen.CursorY(), area.y1);
+  EXPECT_GE(screen.CursorX(), area.x1);
+  EXPECT_LE(screen.CursorX(), area.x2);
+  EXPECT_EQ(screen.Text(area.y1, screen.CursorX() - 1, 1), "Z");
+  // The state file keeps 255 characters of a line: the text it brings back
+  // is marked, so a save asks first.
+  s.notepad.incomplete = false;
+  EXPECT_TRUE(station.run.State().Capture().notepad.incomplete);
+}
+
 TEST_F(NotepadStation, AltXAsksBeforeUnsavedTextGoes) {
   EXPECT_FALSE(Press(key::Alt('x'))) << "an unchanged notepad leaves at once";
   Type("keep me");

@@ -198,17 +198,50 @@ TEST_F(NotepadTest, ALoadLargerThanTheLimitKeepsItsBeginningAndSaysSo) {
   EXPECT_TRUE(pad.incomplete);
 }
 
-TEST_F(NotepadTest, ALongLineIsKeptShortAndSavingItAsks) {
-  std::ofstream(Host("LONG.TXT"), std::ios::binary) << "short\r\n" << std::string(300, 'z') << "\r\nend\r\n";
-  Answer(key::kEnter);  // question 152
+TEST_F(NotepadTest, ALongLineLoadsWholeIsMarkedAndSavesWhole) {
+  for (const char* list : {"FASTDIR.LST", "EDIT.LST"})  // the picker's lists
+    fs::copy_file(fs::path(std::getenv("QX_SOURCE_DIR")) / "data" / "station" / list, Host(list));
+  const std::string file = "short\r\n" + std::string(150, 'y') + std::string(150, 'z') + "\r\nend\r\n";
+  std::ofstream(Host("LONG.TXT"), std::ios::binary) << file;
   NotepadLoad(pad, "C:\\QX\\LONG.TXT");
+  EXPECT_FALSE(tk.Input().KeyWaiting());
   EXPECT_TRUE(pad.incomplete);
-  EXPECT_EQ(Text(), (std::vector<std::string>{"short", std::string(255, 'z'), "end"}));
-  // Question 108 comes before the file dialog; Esc keeps the file whole.
+  EXPECT_EQ(NotepadPosition(pad).back(), '!');
+  EXPECT_EQ(pad.Line(2).size(), 300u);
+  // Typing does not lengthen it, but it can be shortened and the cursor
+  // reaches its end; Ctrl-Y and Ctrl-X into an empty line put it back.
+  pad.MoveTo(2, 400);
+  EXPECT_EQ(pad.column, 301);
+  Type("x");
+  EXPECT_EQ(pad.Line(2).size(), 300u);
+  Keys({key::Ctrl('y'), key::kUp, key::kEnd, key::Ctrl('x')});
+  EXPECT_EQ(Text(), (std::vector<std::string>{"short", "end"})) << "a long clip into a line that has text";
+  Keys({key::kEnd, key::kEnter, key::Ctrl('x')});
+  EXPECT_EQ(Text(), (std::vector<std::string>{"short", std::string(150, 'y') + std::string(150, 'z'), "end"}));
+  // Question 108 comes before the file dialog; Esc keeps the file as it is.
   Answer(key::kEsc);
   EXPECT_FALSE(NotepadSaveAs(pad));
   EXPECT_FALSE(tk.Input().KeyWaiting());
-  EXPECT_EQ(Slurp(Host("LONG.TXT")).size(), 7u + 302u + 5u);
+  // Saying save writes it whole, and it loads back the same.
+  Answer(key::Alt('s'));   // question 108: save anyway
+  Answer(key::Ctrl('y'));  // the picker's name field
+  for (char c : std::string("C:\\QX\\BACK.TXT\r")) Answer(static_cast<unsigned char>(c));
+  EXPECT_TRUE(NotepadSaveAs(pad));
+  EXPECT_FALSE(tk.Input().KeyWaiting());
+  EXPECT_EQ(Slurp(Host("BACK.TXT")), file);
+  NotepadLoad(pad, "C:\\QX\\BACK.TXT");
+  EXPECT_EQ(Text(), (std::vector<std::string>{"short", std::string(150, 'y') + std::string(150, 'z'), "end"}));
+  EXPECT_TRUE(pad.incomplete);
+}
+
+TEST_F(NotepadTest, ALineLongerThanTheWholeLimitEndsTheLoad) {
+  std::ofstream(Host("NOEND.BIN"), std::ios::binary) << "first\r\n" << std::string(5000, 'q');
+  pad.SetMemoryLimit(1000);
+  Answer(key::kEnter);  // question 152
+  NotepadLoad(pad, "C:\\QX\\NOEND.BIN");
+  EXPECT_FALSE(tk.Input().KeyWaiting()) << "question 152 was not asked";
+  EXPECT_TRUE(pad.incomplete);
+  EXPECT_EQ(Text(), std::vector<std::string>{"first"});
 }
 
 TEST_F(NotepadTest, AMissingFileLeavesAnEmptyIncompleteText) {

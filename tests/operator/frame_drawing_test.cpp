@@ -38,6 +38,8 @@ class FrameTest : public OperatorTest {
     window = std::make_unique<tk::FramedWindow>(tk, 41, r, focused ? tk::FrameStyle::kDouble : tk::FrameStyle::kSingle);
     window->SetColours(kFrame, 0x0F, kFrame);
     window->Open();
+    // What the idle pass reads before it draws.
+    channel.ReadLinkFigures();
     DrawFrame(channel, *window, focused);
   }
   std::uint8_t Char(int x, int y) { return tk.Screen().At(x, y).ch; }
@@ -127,6 +129,22 @@ TEST_F(FrameTest, TitleFromTheChannelCutToTheFrame) {
   Draw({1, 1, 40, 10}, false);
   EXPECT_EQ(Char(39, 1), 0xC3);  // the cut title leaves the closing mark
   EXPECT_EQ(tk.Screen().Text(1, 3, 36), ChannelTitle(channel, false).substr(0, 36));
+}
+
+TEST_F(FrameTest, DrawingShowsWhatTheLastReadFound) {
+  answers["L"] = "7 0 0 0 0";
+  Draw({1, 1, 80, 20}, false);
+  // The TNC's figures change; drawing again asks nothing and shows the old.
+  answers["L"] = "9 0 0 0 0";
+  answers["@S"] = "2";
+  DrawFrame(channel, *window, false);
+  const std::string before = TheCatalog().LinkStateName(4);
+  EXPECT_EQ(tk.Screen().Text(1, 3, 76).find("2 " + before + " "), 0u);
+  EXPECT_EQ(tk.Screen().Text(20, 48, 4), "\xB4" "07\xC3");
+  channel.ReadLinkFigures();
+  DrawFrame(channel, *window, false);
+  EXPECT_EQ(tk.Screen().Text(1, 3, 76).find("2 " + TheCatalog().LinkStateName(2) + " "), 0u);
+  EXPECT_EQ(tk.Screen().Text(20, 48, 4), "\xB4" "09\xC3");
 }
 
 TEST_F(FrameTest, HintReplacesTheFocusedTitleOnly) {

@@ -8,7 +8,6 @@
 #include "platform/heap.h"
 #include "screen/screen_colours.h"
 #include "tests/operator/operator_fixture.h"
-#include "tnc/port_buffer.h"
 #include "toolkit/key_codes.h"
 
 namespace qx::channel::testing {
@@ -18,7 +17,9 @@ namespace key = tk::key;
 
 struct CommandRecorder : OperatorServices {
   void RunCommand(ChannelRecord&, std::string_view text) override { commands.emplace_back(text); }
+  int UnprotoRepeat() override { return repeat; }
   std::vector<std::string> commands;
+  int repeat = 1;
 };
 
 class InputLineTest : public OperatorTest {
@@ -146,17 +147,23 @@ TEST_F(InputLineTest, BinaryTransferPrefixesTypedText) {
 
 TEST_F(InputLineTest, PortBufferSendsMonRepeatTimes) {
   channel.ContentCode = 101;
-  const int saved = tnc::TheMonitorSettings().MonRepeat;
   for (int repeat : {3, 0}) {
     channel.frames.clear();
-    tnc::TheMonitorSettings().MonRepeat = repeat;
+    services.repeat = repeat;
     in.Clear();
     Type(in, "cq");
     in.InputKey(key::kEnter);
     EXPECT_EQ(channel.frames, std::vector<std::string>(static_cast<std::size_t>(repeat), "cq\r")) << repeat;
     EXPECT_EQ(in.row, 2) << repeat;
   }
-  tnc::TheMonitorSettings().MonRepeat = saved;
+  // A channel sends its line once, whatever the port buffers repeat.
+  channel.ContentCode = 1;
+  channel.frames.clear();
+  services.repeat = 3;
+  in.Clear();
+  Type(in, "hi");
+  in.InputKey(key::kEnter);
+  EXPECT_EQ(channel.frames, std::vector<std::string>{"hi\r"});
 }
 
 TEST_F(InputLineTest, CommandLines) {

@@ -12,7 +12,7 @@
 #include "channel/input_line.h"
 #include "tests/host_files.h"
 #include "tests/core/key_script.h"
-#include "tnc/port_buffer.h"
+#include "tnc/monitor/port_buffer.h"
 
 namespace qx::core {
 namespace {

@@ -308,6 +308,21 @@ TEST_F(Script, MacroAndSendChannels) {
   EXPECT_EQ(Sent(*two_), "there 1\r");
 }
 
+// A script that spoke to the TNC gives the port buffers their own calls and
+// unproto paths again, once at its end; one that did not leaves them be.
+TEST_F(Script, PortIdentitiesAgainAfterATncCommand) {
+  struct Identities : ChannelServices {
+    void PortIdentities() override { ++sent; }
+    int sent = 0;
+  } services;
+  SetChannelServices(&services);
+  EXPECT_EQ(Run("&TNC I\r&TNC C\rdone"), "done");
+  EXPECT_EQ(services.sent, 1);
+  Run("no command");
+  EXPECT_EQ(services.sent, 1);
+  SetChannelServices(nullptr);
+}
+
 TEST_F(Script, OnlyTwoHundredFiftyFiveLinesRun) {
   std::string script;
   for (int i = 1; i <= 256; ++i) script += "&AUTORET OFF\r";

@@ -175,6 +175,18 @@ TEST_F(ComponentTest, GroupsTakeSpaceHotKeysAndArrows) {
   }
   ASSERT_EQ(mark.size(), 3u);
   EXPECT_GE(static_cast<unsigned char>(mark[1]), GlyphMemory::kRasterCodes) << mark;
+
+  // In a radio group the choice follows the arrows: Enter takes the item
+  // moved to; a check box is changed only by Space.
+  Dialog e(tk, 31, {1, 1, 60, 20}, "Arrows");
+  auto& mode = e.Add<RadioGroup>(2, 1, 4, 20, "Mode", std::vector<GroupItem>{{0, "Binary"}, {0, "Text"}});
+  auto& boxes = e.Add<CheckBoxGroup>(25, 1, 4, 20, "Detect", std::vector<GroupItem>{{0, "Bin"}, {0, "7plus"}});
+  e.Add<Button>(2, 10, " OK ", 0, 9);
+  Keys({key::kDown, key::kTab, key::kDown, key::kTab, key::kEnter});
+  EXPECT_EQ(e.Run(), 9);
+  EXPECT_EQ(mode.Selected(), 2);
+  EXPECT_FALSE(boxes.Checked(1));
+  EXPECT_FALSE(boxes.Checked(2));
 }
 
 TEST_F(ComponentTest, ListControlEndsWithItsCodes) {

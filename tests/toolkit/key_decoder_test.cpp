@@ -101,6 +101,114 @@ TEST(KeyDecoder, BadAndUnknownInputNeverLeaksBytes) {
   EXPECT_EQ(cut[0].code, '?');
 }
 
+// The unambiguous reports: kitty's CSI code;mods u (with its ":" parts and
+// keypad numbers) and xterm's modifyOtherKeys CSI 27;mods;code ~.
+const KeyCase kReports[] = {
+    {"\x1b[27u", key::kEsc}, {"\x1b[27;3u", key::kAltEsc}, {"\x1b[27;3;27~", key::kAltEsc},
+    {"\x1b[97;3u", key::Alt('a')}, {"\x1b[120;3u", key::Alt('x')}, {"\x1b[99;4u", key::Alt('c')},
+    {"\x1b[99;7u", key::Alt('c')}, {"\x1b[27;3;97~", key::Alt('a')}, {"\x1b[27;9;104~", key::Alt('h')},
+    {"\x1b[49;3u", key::AltDigit(1)}, {"\x1b[45;3u", key::kAltMinus}, {"\x1b[61;3u", key::kAltEquals},
+    {"\x1b[97;5u", 1}, {"\x1b[113;5u", 17}, {"\x1b[27;5;97~", 1}, {"\x1b[27;6;65~", 1}, {"\x1b[91;5u", key::kEsc},
+    {"\x1b[93;5u", 29}, {"\x1b[32;5u", ' '},
+    {"\x1b[13u", key::kEnter}, {"\x1b[13;2u", key::kEnter}, {"\x1b[13;5u", key::kCtrlEnter},
+    {"\x1b[27;5;13~", key::kCtrlEnter}, {"\x1b[13;3u", key::kAltEnter},
+    {"\x1b[9;2u", key::kShiftTab}, {"\x1b[9;5u", key::kCtrlTab}, {"\x1b[27;2;9~", key::kShiftTab},
+    {"\x1b[127;5u", key::kCtrlBackspace}, {"\x1b[127;3u", key::kAltBackspace}, {"\x1b[27;5;8~", key::kCtrlBackspace},
+    {"\x1b[97u", 'a'}, {"\x1b[97;2u", 'A'}, {"\x1b[228u", 0x84},
+    {"\x1b[97;3:1u", key::Alt('a')}, {"\x1b[97:65;3u", key::Alt('a')}, {"\x1b[1;5:1A", key::kCtrlUp},
+    {"\x1b[57414u", key::kEnter}, {"\x1b[57414;5u", key::kCtrlEnter}, {"\x1b[57399u", '0'}, {"\x1b[57413u", '+'},
+    {"\x1b[57417;5u", key::kCtrlLeft}, {"\x1b[57423u", key::kHome}, {"\x1b[57426;5u", key::kCtrlDel},
+};
+
+TEST(KeyDecoder, ReportedKeysComeWholeAndAtOnce) {
+  for (const KeyCase& c : kReports) {
+    KeyDecoder d;
+    std::vector<KeyEvent> out;
+    d.Feed(c.bytes, 0, out);
+    ASSERT_EQ(out.size(), 1u) << testing::PrintToString(std::string(c.bytes));
+    EXPECT_EQ(out[0].code, c.code) << testing::PrintToString(std::string(c.bytes));
+    EXPECT_EQ(d.Deadline(), -1) << "nothing waits: " << testing::PrintToString(std::string(c.bytes));
+  }
+  // Keys the station has no code for vanish whole, and so do the
+  // terminal's answers to the start-up questions.
+  for (const char* bytes : {"\x1b[57441;2u", "\x1b[57376u", "\x1b[50;5u", "\x1b[27;5;50~", "\x1b[32;3u",
+                            "\x1b[228;3u", "\x1b[0u", "\x1b[?1u", "\x1b[>4;2m", "\x1b[?62;22c", "\x1b[?0u"}) {
+    EXPECT_TRUE(Decode(std::string(bytes) + "").empty()) << testing::PrintToString(std::string(bytes));
+    EXPECT_EQ(Decode(std::string(bytes) + "z"), (std::vector<KeyEvent>{{'z'}}))
+        << "what follows is read whole: " << testing::PrintToString(std::string(bytes));
+  }
+}
+
+// Reads, each at its time; the waiting Esc expires between them as it does
+// in the key wait.
+struct Read {
+  std::string bytes;
+  std::int64_t at;
+};
+std::vector<KeyEvent> Reads(const std::vector<Read>& reads, bool altReported = false) {
+  KeyDecoder d;
+  d.SetAltReported(altReported);
+  std::vector<KeyEvent> out;
+  for (const Read& r : reads) {
+    d.Expire(r.at, out);
+    d.Feed(r.bytes, r.at, out);
+  }
+  d.Expire(reads.back().at + 1000, out);
+  return out;
+}
+
+std::vector<KeyEvent> Keys(std::string_view typed) {
+  std::vector<KeyEvent> v;
+  for (char c : typed) v.push_back({c == '\r' ? key::kEnter : static_cast<unsigned char>(c)});
+  return v;
+}
+
+TEST(KeyDecoder, EscBeforeACharacterIsReadByHowItCame) {
+  const int altC = key::Alt('c');
+  const std::vector<KeyEvent> escThenC = {{key::kEsc}, {'c'}};
+  struct Case {
+    const char* what;
+    std::vector<Read> reads;
+    bool altReported;
+    std::vector<KeyEvent> keys;
+  };
+  std::vector<KeyEvent> typedLine = {{key::kEsc}};
+  for (const KeyEvent& k : Keys("c DB0BOX\r")) typedLine.push_back(k);
+  const Case cases[] = {
+      {"an Alt key in one piece", {{"\x1b" "c", 0}}, false, {{altC}}},
+      {"two Alt keys in one read", {{"\x1b" "c\x1b" "d", 0}}, false, {{altC}, {key::Alt('d')}}},
+      {"a typed-ahead command line", {{"\x1b" "c DB0BOX\r", 0}}, false, typedLine},
+      {"Esc, then the letter soon", {{"\x1b", 0}, {"c", 20}}, false, {{altC, 0, 0, 'c'}}},
+      {"Esc, then the letter and more", {{"\x1b", 0}, {"c DB0BOX\r", 20}}, false, typedLine},
+      {"Esc, then the letter late", {{"\x1b", 0}, {"c", KeyDecoder::kEscWaitMs}}, false, escThenC},
+      {"Alt reported: Esc and a letter together", {{"\x1b" "c", 0}}, true, escThenC},
+      {"Alt reported: Esc, then the letter soon", {{"\x1b", 0}, {"c", 20}}, true, escThenC},
+      {"Alt reported: Esc Esc", {{"\x1b\x1b", 0}}, true, {{key::kEsc}, {key::kEsc}}},
+      {"Alt reported: sequences stay keys", {{"\x1b[A\x1bOP", 0}}, true, {{key::kUp}, {key::F(1)}}},
+      {"learnt from the first reported Alt key", {{"\x1b[97;3u", 0}, {"\x1b" "c", 10}}, false,
+       {{key::Alt('a')}, {key::kEsc}, {'c'}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Reads(c.reads, c.altReported), c.keys) << c.what;
+}
+
+TEST(KeyDecoder, HalfASequenceIsNeverTyped) {
+  struct Case {
+    const char* what;
+    std::vector<Read> reads;
+    std::vector<KeyEvent> keys;
+  };
+  const Case cases[] = {
+      {"the rest never came", {{"\x1b[1;5", 0}, {"x", 200}}, {{'x'}}},
+      {"Alt and the rest never came", {{"\x1b\x1b[1", 0}, {"x", 200}}, {{'x'}}},
+      {"overlong, with its final byte", {{"\x1b[" + std::string(70, '1'), 0}, {"1;5Ax", 10}}, {{'x'}}},
+      {"overlong, never ended", {{"\x1b[" + std::string(70, '1'), 0}, {"x", 200}}, {{'x'}}},
+      {"broken off by a control byte", {{"\x1b[1\rx", 0}}, {{key::kEnter}, {'x'}}},
+      {"Esc with \"[\" alone", {{"\x1b[", 0}}, {{key::kEsc}, {'['}}},
+      {"Esc with \"O\" alone is Alt-O", {{"\x1bO", 0}}, {{key::Alt('o')}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Reads(c.reads), c.keys) << c.what;
+}
+
 TEST(KeyDecoder, MouseClicksAndDoubleClicksCarryTheirCell) {
   KeyDecoder d;
   std::vector<KeyEvent> out;

@@ -54,6 +54,66 @@ TEST_F(KeyWaitTest, IdleRunsUntilWorkIsDoneThenTheWaitSleepsUntilTheTerminalSpea
   EXPECT_EQ(idleCalls, 3);
 }
 
+TEST_F(KeyWaitTest, KeysTypedDuringTheIdleWorkAreTakenAtOnceUntilOneMustWait) {
+  PipeSource term;
+  KeyInput& in = tk.Input();
+  in.SetSource(&term);
+  std::string taken;
+  int shown = 0;
+  in.SetBeforeSleep([&] { ++shown; });
+  in.SetEager([&](const KeyEvent& e) {
+    if (e.code < 'a' || e.code > 'z') return false;
+    taken += static_cast<char>(e.code);
+    return true;
+  });
+  int idleCalls = 0;
+  in.SetIdle([&] {
+    if (++idleCalls == 1) {
+      // Typed while the idle work waits for a TNC: the wait's poll reads it.
+      term.Type("ab\rcd");
+      const int before = shown;
+      EXPECT_TRUE(in.KeyWaiting());
+      EXPECT_EQ(taken, "ab");
+      EXPECT_EQ(shown, before + 2);  // each taken key is shown at once
+    }
+    return false;
+  });
+  {
+    KeyInput::EagerScope scope(in);
+    EXPECT_EQ(in.GetKey(), '\r');
+    // Keys behind the one that waited keep their order.
+    EXPECT_EQ(in.GetKey(), 'c');
+    EXPECT_EQ(in.GetKey(), 'd');
+  }
+  EXPECT_EQ(taken, "ab");
+
+  // Outside the scope, and in a read nested in the idle work, nothing is
+  // offered.
+  in.SetIdle([&] {
+    term.Type("x");
+    return false;
+  });
+  EXPECT_EQ(in.GetKey(), 'x');
+  bool inDialog = false;
+  in.SetIdle([&] {
+    if (inDialog) {
+      term.Type("y");
+      return false;
+    }
+    inDialog = true;
+    EXPECT_EQ(in.GetKey(), 'y');  // a dialog opened by the idle work
+    inDialog = false;
+    term.Type("zZ");
+    EXPECT_TRUE(in.KeyWaiting());  // the idle work's next wait reads them
+    return false;
+  });
+  {
+    KeyInput::EagerScope scope(in);
+    EXPECT_EQ(in.GetKey(), 'Z');  // z taken in the idle work, Z refused
+  }
+  EXPECT_EQ(taken, "abz");
+}
+
 TEST_F(KeyWaitTest, PushedKeysComeFirstInOrderAndIdleMayPushToo) {
   KeyInput& in = tk.Input();
   in.Push(key::kEnter);

@@ -1,4 +1,5 @@
 #include "toolkit/key_codes.h"
+#include "toolkit/role_glyphs.h"
 #include "windows_fixture.h"
 
 namespace qx::screen {
@@ -199,6 +200,35 @@ TEST_F(WindowsTest, ATerminalThatShrinksGetsAGeometryThatFits) {
   EXPECT_EQ(layout.Slot(2).Code(), 4) << "with what the windows show now";
   display.Resize(50);
   EXPECT_EQ(layout.Current().statusRow, v.statusRow);
+}
+
+TEST_F(WindowsTest, EveryResizeFitsTheLayoutAsTheStartDoes) {
+  // A 50-row layout on a terminal that shrinks, grows to a size between,
+  // and grows back: each size shows what a start at that size shows.
+  LayoutValues v = TwoWindows();
+  layout.Start(v);
+  layout.FocusWindow(2);
+  for (int rows : {25, 40, 30, 40, 50}) {
+    display.Resize(rows);
+    const LayoutValues want = rows == 50 ? v : DefaultLayout(rows);
+    const LayoutValues& now = layout.Current();
+    EXPECT_EQ(now.statusRow, want.statusRow) << rows << " rows";
+    EXPECT_EQ(now.barRow, want.barRow) << rows << " rows";
+    EXPECT_EQ(now.inputY2, want.inputY2) << rows << " rows";
+    EXPECT_EQ(layout.Slot(2).Window().Bounds(), want.windows[1]) << rows << " rows";
+    EXPECT_EQ(At(1, want.barRow).ch, 0xFA) << "the channel bar on its row at " << rows << " rows";
+    EXPECT_NE(At(1, rows - 2).ch, tk::kBackgroundGlyph) << "no background rows at the bottom at " << rows;
+    EXPECT_EQ(layout.FocusedWindow(), 2);
+    EXPECT_EQ(layout.Values().statusRow, v.statusRow) << "a save keeps the layout's own geometry";
+  }
+  // A geometry the operator arranged at one size stays while the size does.
+  display.Resize(40);
+  tk::Rect moved = layout.Slot(1).Window().Bounds();
+  moved.x1 += 2;
+  layout.Slot(1).Window().Move(moved);
+  layout.WindowDragged(1);
+  tk.RedrawAll();
+  EXPECT_EQ(layout.Slot(1).Window().Bounds(), moved);
 }
 
 TEST_F(WindowsTest, NotepadGetsItsOwnCursorKeys) {

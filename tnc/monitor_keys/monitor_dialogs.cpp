@@ -8,7 +8,7 @@
 #include "messages/text_numbers.h"
 #include "platform/cp437.h"
 #include "tnc/heard/heard_list.h"
-#include "tnc/port_buffer.h"
+#include "tnc/monitor/port_buffer.h"
 #include "tnc/port_record.h"
 #include "toolkit/check_box_group.h"
 #include "toolkit/dialog.h"

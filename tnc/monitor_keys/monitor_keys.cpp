@@ -10,8 +10,8 @@
 #include "picker/file_picker.h"
 #include "platform/dos.h"
 #include "tnc/heard/heard_list.h"
+#include "tnc/monitor/port_buffer.h"
 #include "tnc/monitor_keys/monitor_dialogs.h"
-#include "tnc/port_buffer.h"
 #include "toolkit/key_codes.h"
 
 namespace qx::tnc {

@@ -1,6 +1,7 @@
 #include "tnc/notepad/notepad.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/heap.h"
 
@@ -13,7 +14,9 @@ std::int64_t Cost(std::size_t length) { return platform::Heap::LineCost(static_c
 
 Notepad::Notepad() : DisplayBuffer(kMaxLines, kDefaultLimit) {
   ContentCode = kContentCode;
-  SetLineWidth(kLineWidth);
+  // Lines are never cut here: the editing steps keep typed lines to
+  // kLineWidth, and a longer line from a file stays as it came.
+  SetLineWidth(std::numeric_limits<std::size_t>::max());
   Empty();
 }
 
@@ -43,9 +46,16 @@ void Notepad::Empty() {
 }
 
 bool Notepad::AppendLine(std::string_view text) {
-  text = text.substr(0, kLineWidth);
-  if (!Fits(Cost(text.size()))) return false;
+  // A line longer than the whole limit never fits (and its cost is not
+  // worked out, which could pass 32 bits).
+  if (text.size() > MemoryLimit() || !Fits(Cost(text.size()))) return false;
   return InsertLine(LineCount(), text);
+}
+
+bool Notepad::HasLongLine() const {
+  for (int n = 1; n <= Lines(); ++n)
+    if (LineText(static_cast<std::size_t>(n - 1)).size() > kLineWidth) return true;
+  return false;
 }
 
 bool Notepad::Replace(int n, const std::string& text) {
@@ -139,7 +149,7 @@ void Notepad::CopyLine() { clip = CurrentLine(); }
 bool Notepad::PasteClip(Paste how) {
   if (Lines() == 0) return false;
   const std::string text = CurrentLine();
-  if (text.size() + clip.size() > kLineWidth) return false;
+  if (text.size() + clip.size() > kLineWidth && !text.empty()) return false;
   const std::size_t at = static_cast<std::size_t>(column - 1);
   std::string joined = text;
   joined.insert(at, clip);

@@ -1,8 +1,10 @@
 // The notepad: the station's editor window (ContentCode 250), in which the
 // operator writes the station's texts, scripts and parameter files. Its
-// lines are the text itself, without kind bytes, up to 255 characters
-// each; the whole text may take at most a set number of heap bytes (half
-// of what was free at the start), and what would pass it is refused.
+// lines are the text itself, without kind bytes. Typing makes a line at
+// most 255 characters long; a longer line that comes from a file is kept
+// whole (it can be shortened, not lengthened). The whole text may take at
+// most a set number of heap bytes (half of what was free at the start),
+// and what would pass it is refused.
 #pragma once
 
 #include <cstdint>
@@ -46,12 +48,17 @@ class Notepad : public channel::DisplayBuffer {
 
   // The text emptied to one empty line, the cursor on its start.
   void Empty();
-  // A line added at the end when it fits under the limit; false otherwise.
+  // A line added at the end, whole, when it fits under the limit; false
+  // otherwise.
   bool AppendLine(std::string_view text);
+  // Whether a line is longer than typing makes one.
+  bool HasLongLine() const;
 
   // Editing at the cursor; each returns whether the text changed (and then
   // sets `modified`). Nothing changes where a line would pass 255
-  // characters or the text its memory limit.
+  // characters or the text its memory limit; a clip longer than that goes
+  // only into an empty line, so a long line cut with Ctrl-Y can be put
+  // back.
   bool Type(char c);
   bool SplitLine();
   bool Backspace();

@@ -10,41 +10,32 @@
 #include "tnc/notepad/notepad.h"
 
 namespace qx::tnc {
-namespace {
-
-// One character more than a notepad line holds: a line read this long was
-// longer in the file.
-constexpr std::size_t kReadWidth = Notepad::kLineWidth + 1;
-
-}  // namespace
 
 void NotepadLoad(Notepad& n, const std::string& name) {
   n.Empty();
   n.fileName = name;
-  n.incomplete = true;
   n.modified = false;
   platform::TextReader file;
-  if (file.Open(name) == 0) {
-    n.incomplete = false;
+  bool whole = file.Open(name) == 0;
+  if (whole) {
     ShowMessage(text::kMsgNotepadLoaded, name);
     n.ClearLines();
+    // A line is read whole as long as the text's limit could hold it; one
+    // longer than that (a file without line ends) ends the reading.
+    const std::size_t widest = static_cast<std::size_t>(n.MemoryLimit()) + 1;
     std::string line;
-    while (file.ReadLine(&line, kReadWidth)) {
-      // A longer line is kept as far as it fits; the text is not all of
-      // the file then, and saving it asks first.
-      if (line.size() > Notepad::kLineWidth) {
-        line.resize(Notepad::kLineWidth);
-        n.incomplete = true;
-      }
-      if (!n.AppendLine(line)) {
-        n.incomplete = true;
-        break;
-      }
-    }
-    if (file.Error() != 0) n.incomplete = true;
+    while (whole && file.ReadLine(&line, widest, widest)) whole = n.AppendLine(line);
+    if (file.Error() != 0) whole = false;
     file.Close();
   }
-  if (n.incomplete) Ask(text::kQstNotepadIncomplete, name);
+  // A line longer than typing makes one stays whole; the text is marked
+  // all the same, so that saving it asks first.
+  n.incomplete = !whole || n.HasLongLine();
+  if (!whole) {
+    Ask(text::kQstNotepadIncomplete, name);
+  } else if (n.incomplete) {
+    ShowMessage(text::kMsgNotepadLongLines, name);
+  }
   if (n.LineCount() == 0) n.InsertLine(0, "");
   n.line = n.column = n.top = 1;
   n.MarkNewText(true);

@@ -11,9 +11,10 @@ namespace qx::tnc {
 class Notepad;
 
 // Reads the file into the emptied notepad, as far as the memory limit
-// lets it; a file that cannot be read whole (too large, unreadable, a line
-// longer than 255 characters) leaves the text marked incomplete, and
-// question 152 says so.
+// lets it; a file that cannot be read whole (too large, unreadable) leaves
+// the text marked incomplete, and question 152 says so. A line longer than
+// 255 characters is read whole and marks the text too (message 245 says
+// why), so that saving it asks first.
 void NotepadLoad(Notepad& notepad, const std::string& name);
 // Writes the text to `fileName` through a temporary file that takes the
 // name only when every line is written, synced and closed. True when the

@@ -62,6 +62,8 @@ void PlaceNotepadView(Notepad& n, tk::ListView& view, bool focused, tk::TextScre
   n.top = std::clamp(n.top, std::max(1, n.line - height + 1), n.line);
   view.SetTop(n.top);
   n.top = view.Top();
+  // A line loaded longer than 255 characters can be scrolled to its end.
+  view.SetLastColumn(std::max(255, n.column));
   int first = view.Column();
   if (n.column < first) first = n.column;
   if (n.column >= first + width) first = n.column - width + 1;

@@ -52,8 +52,9 @@ void TrafficLog::TrafficAdd(int source, std::string_view line) {
   }
   shown_->AddLine(line);
   latest_ = std::string(line.substr(1, kLatestWidth));
+  // The channel that received the line redraws the windows once its whole
+  // delivery is in, this one with them.
   shown_->MarkNewText(true);
-  channel::TheChannelServices().RefreshWindows();
 }
 
 }  // namespace qx::tnc

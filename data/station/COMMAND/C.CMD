@@ -29,3 +29,4 @@ No link to %B1: %0
 &ENDIF
 &SET l %9
 Connecting to %B1 on channel %9, wait ...
+&FLUSH

@@ -1,4 +1,4 @@
-#include "tnc/port_buffer.h"
+#include "tnc/monitor/port_buffer.h"
 
 #include <cmath>
 
@@ -7,6 +7,7 @@
 #include "messages/text_numbers.h"
 #include "platform/cp437.h"
 #include "tnc/host_mode.h"
+#include "tnc/link_hooks.h"
 
 namespace qx::tnc {
 namespace {
@@ -122,8 +123,10 @@ void PortBuffer::Poll() {
       services.SignalEvent(8);
       PendingData() = ContentCode;
     }
-    // The information part of a header comes with the next "G" at once.
-    if (code != kAnswerMonitorHeaderInfo) return;
+    // The information part of a header comes with the next "G" at once,
+    // unless a key has come meanwhile: it acts first, and the re-poll
+    // (marked above) fetches the information after it.
+    if (code != kAnswerMonitorHeaderInfo || KeyWaiting()) return;
   }
 }
 
