@@ -14,6 +14,14 @@ session="qxnote$$"
 new_station "$template" note
 mailbox_only "$station/STATIONS.SIM"
 keys() { tmux send-keys -t "$session" "$@"; }
+# Types NAME into the save-as picker and waits until the file holds TEXT.
+save_as() {  # name text
+  keys C-y
+  keys -l "C:\\QX\\$1"
+  keys Enter
+  i=0
+  while [ $i -lt 100 ] && ! grep -q "$2" "$station/$1" 2>/dev/null; do sleep 0.1; i=$((i + 1)); done
+}
 
 start_station
 wait_for "station ready" 150 || fail "the main screen with the first poll pass"
@@ -27,11 +35,7 @@ keys -l "second line"
 wait_for "pos:012 reg:002 S" || fail "the cursor position and the unsaved mark in the title"
 keys M-s
 wait_for "Save as" || fail "the save-as picker"
-keys C-y
-keys -l 'C:\QX\NOTE.TXT'
-keys Enter
-i=0
-while [ $i -lt 100 ] && ! grep -q "second line" "$station/NOTE.TXT" 2>/dev/null; do sleep 0.1; i=$((i + 1)); done
+save_as NOTE.TXT "second line"
 [ "$(od -An -c "$station/NOTE.TXT" | tr -d ' \n')" = 'hellonotepad\r\nsecondline\r\n' ] ||
   { od -c "$station/NOTE.TXT"; fail "the saved file"; }
 wait_for "NOTE.TXT" || fail "the file's name in the title"
@@ -62,11 +66,7 @@ keys M-s
 wait_for "Incomplete text" || fail "question 108 before the save"
 keys M-s
 wait_for "Save as" || fail "the save-as picker after question 108"
-keys C-y
-keys -l 'C:\QX\LONG2.TXT'
-keys Enter
-i=0
-while [ $i -lt 100 ] && ! grep -q "Z" "$station/LONG2.TXT" 2>/dev/null; do sleep 0.1; i=$((i + 1)); done
+save_as LONG2.TXT "Z"
 [ "$(cat "$station/LONG2.TXT")" = "$(printf 'edited short\r\n%s\r' "$long")" ] ||
   { od -c "$station/LONG2.TXT" | tail -5; fail "the saved file with the long line whole"; }
 open_in_notepad 'C:\QX\LONG2.TXT'
