@@ -72,7 +72,9 @@ void SetScreenRelease(std::function<void()> release) { Release() = std::move(rel
 
 void InstallExitHandlers() {
   std::set_terminate(&OnTerminate);
-  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
+  // An abort (a failed check of the library) and a quit from outside end
+  // the station as a fault does: the screen given back, the state saved.
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT}) {
     struct sigaction sa {};
     sa.sa_handler = &OnSignal;
     sigemptyset(&sa.sa_mask);

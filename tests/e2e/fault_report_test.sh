@@ -34,5 +34,7 @@ while read -r kind code reason; do
 done <<CASES
 signal 139 Segmentation fault
 throw 134 provoked by the test
+abort 134 Aborted
+quit 131 Quit
 CASES
 echo "ok"

@@ -42,6 +42,8 @@ void ArmFaultTrigger(tk::Toolkit& tk) {
       std::string how;
       std::ifstream(trigger) >> how;
       if (how == "signal") std::raise(SIGSEGV);
+      if (how == "abort") std::abort();
+      if (how == "quit") std::raise(SIGQUIT);
       if (how == "throw") throw std::runtime_error("provoked by the test");
     }
     return idle ? idle() : false;

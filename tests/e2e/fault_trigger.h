@@ -9,8 +9,8 @@ class Toolkit;
 namespace qx::testing {
 
 // QX_TEST_FAULT_FILE names a file; once it appears, the next idle call
-// faults as its first word says: "signal" (SIGSEGV) or "throw" (an
-// uncaught exception). The state files' save then leaves a file "saved"
+// faults as its first word says: "signal" (SIGSEGV), "throw" (an
+// uncaught exception), "abort" (std::abort) or "quit" (SIGQUIT). The state files' save then leaves a file "saved"
 // beside it.
 void ArmFaultTrigger(tk::Toolkit& tk);
 
