@@ -275,7 +275,7 @@ void StationRun::SetBusy(bool busy) {
 }
 
 bool StationRun::RePoll() { return station_.poll.RePoll(); }
-bool StationRun::PendingData() { return tnc::PendingData() != tnc::kNoPending; }
+bool StationRun::PendingData() { return station_.poll.Pending(); }
 void StationRun::AgeDisplay() { station_.notices->AgeDisplay(); }
 void StationRun::PollConsole() { station_.console.Poll(); }
 int StationRun::WindowCount() { return station_.layout->WindowCount(); }

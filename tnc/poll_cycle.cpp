@@ -1,5 +1,7 @@
 #include "tnc/poll_cycle.h"
 
+#include <algorithm>
+
 #include "platform/clock.h"
 #include "tnc/link_hooks.h"
 
@@ -16,18 +18,48 @@ void PollScheduler::SetObjects(std::vector<Pollable*> portBuffers, std::vector<P
   channelIndex_ = 0;
 }
 
-bool PollScheduler::RePoll() {
+void PollScheduler::TakeMarker() {
   const std::uint8_t code = PendingData();
-  if (code == kNoPending) return false;
-  PendingData() = kNoPending;
+  if (code == kNoPending) return;
+  if (std::find(again_.begin(), again_.end(), code) == again_.end()) again_.push_back(code);
+}
+
+void PollScheduler::SetMarker() {
+  TakeMarker();
+  PendingData() = again_.empty() ? kNoPending : again_.front();
+}
+
+bool PollScheduler::Pending() const { return PendingData() != kNoPending || !again_.empty(); }
+
+Pollable* PollScheduler::Find(std::uint8_t code) const {
   for (auto* list : {&portBuffers_, &channels_}) {
     for (Pollable* p : *list) {
-      if (p != nullptr && p->PollCode() == code) {
-        p->Poll();
-        return true;
-      }
+      if (p != nullptr && p->PollCode() == code) return p;
     }
   }
+  return nullptr;
+}
+
+void PollScheduler::PollOne(Pollable& p) {
+  std::erase(again_, p.PollCode());
+  PendingData() = kNoPending;
+  p.Poll();
+  TakeMarker();
+}
+
+bool PollScheduler::RePoll() {
+  TakeMarker();
+  while (!again_.empty()) {
+    Pollable* p = Find(again_.front());
+    if (p == nullptr) {
+      again_.pop_front();
+      continue;
+    }
+    PollOne(*p);
+    SetMarker();
+    return true;
+  }
+  PendingData() = kNoPending;
   return false;
 }
 
@@ -43,21 +75,19 @@ void PollScheduler::PollCycle(std::uint32_t nowTicks) {
   if (KeyWaiting()) return;
   ranOnce_ = true;
   lastCycleTicks_ = nowTicks;
-  // The cycle runs even while an object streams: were it to wait for the
+  // The cycle runs even while objects stream: were it to wait for the
   // re-polls to run dry, one busy channel would starve the monitor and the
-  // other channels. The streaming object keeps its re-poll unless an
-  // object of the cycle returned data, which then takes the marker; the
-  // streaming one gets it back at its own turn.
-  const std::uint8_t streaming = PendingData();
-  PendingData() = kNoPending;
+  // other channels. An object of the cycle that returns something joins
+  // the re-polls; those that had more before keep their turn.
+  TakeMarker();
   RunCycle();
-  if (PendingData() == kNoPending) PendingData() = streaming;
+  SetMarker();
 }
 
 void PollScheduler::RunCycle() {
   for (Pollable* p : portBuffers_) {
     if (KeyWaiting()) continue;
-    if (p != nullptr) p->Poll();
+    if (p != nullptr) PollOne(*p);
   }
   if (channels_.empty()) {
     firstCycleDone_ = true;
@@ -72,7 +102,7 @@ void PollScheduler::RunCycle() {
     firstCycleDone_ = true;
     if (atWrap_) atWrap_();
   }
-  if (Pollable* c = channels_[channelIndex_ - 1]) c->Poll();
+  if (Pollable* c = channels_[channelIndex_ - 1]) PollOne(*c);
   if (afterChannelPoll_) afterChannelPoll_(channelIndex_);
 }
 

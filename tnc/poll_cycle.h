@@ -1,10 +1,13 @@
 // The poll cycle: only the station asks, and the TNC answers. An object
 // whose last poll returned something is asked again at the next idle call
-// (the re-poll); besides, one cycle per update interval polls every port
-// buffer and the next channel in turn, however busy the re-poll is.
+// (the re-poll); when several have more, the re-polls take them in turn, so
+// a busy monitor and a channel that streams share the line. Besides, one
+// cycle per update interval polls every port buffer and the next channel
+// in turn, however busy the re-poll is.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -19,7 +22,9 @@ class Pollable {
 };
 
 // The station-wide pending-data marker: the ContentCode to poll again, or
-// 255 for none.
+// 255 for none. A poll that returned something sets it to its own code;
+// the scheduler gathers the codes it finds there and keeps the marker set
+// while any of them is still to be asked again.
 constexpr std::uint8_t kNoPending = 255;
 std::uint8_t& PendingData();
 
@@ -32,7 +37,8 @@ class PollScheduler {
   // At each wrap of the channel index: the held links are examined.
   void SetAtWrap(std::function<void()> hook) { atWrap_ = std::move(hook); }
 
-  // The re-poll: polls the object the marker names once. True when it did.
+  // The re-poll: polls the next object that had more, once. True when it
+  // did.
   bool RePoll();
   // Whether a cycle may run now: every idle call until the first cycle is
   // complete, then at most once per `updateInterval` ticks.
@@ -41,16 +47,27 @@ class PollScheduler {
   // it back.
   void PollCycle(std::uint32_t nowTicks);
 
+  // Whether an object is to be asked again.
+  bool Pending() const;
   bool FirstCycleDone() const { return firstCycleDone_; }
   int ChannelIndex() const { return channelIndex_; }
 
  private:
   void RunCycle();
+  // Takes the code the marker holds into the objects to ask again.
+  void TakeMarker();
+  // Polls one object: it leaves the objects to ask again, and joins them
+  // at the end when its poll returned something.
+  void PollOne(Pollable& p);
+  // The marker again from the objects to ask again.
+  void SetMarker();
+  Pollable* Find(std::uint8_t code) const;
 
   std::vector<Pollable*> portBuffers_;
   std::vector<Pollable*> channels_;
   std::function<void(int)> afterChannelPoll_;
   std::function<void()> atWrap_;
+  std::deque<std::uint8_t> again_;  // codes to ask again, in turn
   int channelIndex_ = 0;  // the last channel polled, 0 before the first
   bool firstCycleDone_ = false;
   bool ranOnce_ = false;

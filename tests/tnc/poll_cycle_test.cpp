@@ -55,9 +55,8 @@ TEST(PollCycle, OrderRepollAndWrap) {
 
 // A channel that always has more data is polled again at every idle call,
 // and still every port buffer is polled in each cycle and every channel
-// once in each round of the cycles. Its re-poll goes on after the cycle
-// unless an object of the cycle returned data; that one is asked again
-// first, and the streaming channel takes over again at its own turn.
+// once in each round of the cycles. Its re-poll goes on after the cycle;
+// an object of the cycle that returned data shares the re-polls with it.
 TEST(PollCycle, AStreamingChannelLeavesRoomForTheCycle) {
   std::string log;
   Probe b1(101, &log), b2(102, &log), c1(1, &log), c2(2, &log, true), c3(3, &log), c4(4, &log);
@@ -88,16 +87,23 @@ TEST(PollCycle, AStreamingChannelLeavesRoomForTheCycle) {
     for (std::uint8_t code : {1, 3, 4}) EXPECT_EQ(polls[code] - before[code], 1) << int(code);
   }
 
-  // The monitor returns a frame in the cycle: it is asked again first.
+  // The monitor returns frames too: the re-polls take it and the streaming
+  // channel in turn, until it has no more.
   b1.data = true;
   log.clear();
   s.PollCycle(100);
-  EXPECT_EQ(PendingData(), 101);
+  EXPECT_TRUE(s.Pending());
+  log.clear();
+  for (int i = 0; i < 6; ++i) EXPECT_TRUE(s.RePoll());
+  EXPECT_EQ(log, "2 101 2 101 2 101 ");
   b1.data = false;
+  log.clear();
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(s.RePoll());
+  EXPECT_EQ(log, "2 101 2 2 ");
+  c2.data = false;
   EXPECT_TRUE(s.RePoll());
   EXPECT_FALSE(s.RePoll());
-  for (int cycle = 0; cycle < 4 && PendingData() == kNoPending; ++cycle) s.PollCycle(101 + cycle);
-  EXPECT_EQ(PendingData(), 2) << "the streaming channel at its turn";
+  EXPECT_FALSE(s.Pending());
   PendingData() = kNoPending;
 }
 
