@@ -88,10 +88,8 @@ void InputLine::SetCurrent(const std::string& text) {
 
 bool InputLine::IsEditKey(int code) {
   if (code == key::kEsc || (code >= ' ' && code <= 255)) return true;
-  for (const EditingKey& k : kEditKeys) {
-    if (k.code == code) return code != key::kUp && code != key::kDown;
-  }
-  return false;
+  // Up and Down also change lines, which may add one.
+  return code == key::kBackspace || code == key::kDel || code == key::kLeft || code == key::kRight;
 }
 
 void InputLine::StartFirstLine() {

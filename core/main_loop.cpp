@@ -128,14 +128,19 @@ constexpr std::array<StationKey, 21> kStationKeys{{
     {key::kCtrlDel, RemoveWindow},
 }};
 
+// The typing line of the focused window's channel, port buffer or console.
+channel::InputLine* FocusedInputLine(StationRun& r) {
+  Station& s = r.TheStation();
+  channel::DisplayBuffer* b = Layout(r).Slot(Layout(r).FocusedWindow()).Buffer();
+  if (b == nullptr) return nullptr;
+  channel::ChannelRecord* c = b->ContentCode == channel::kConsoleCode ? &s.console : s.Record(b->ContentCode);
+  return c != nullptr ? c->inputLine : nullptr;
+}
+
 // Whether an Esc now would begin a command line: the focused window's
 // input line stands at the start of an empty line.
 bool CommandLineStarts(StationRun& r) {
-  Station& s = r.TheStation();
-  channel::DisplayBuffer* b = Layout(r).Slot(Layout(r).FocusedWindow()).Buffer();
-  if (b == nullptr) return false;
-  channel::ChannelRecord* c = b->ContentCode == channel::kConsoleCode ? &s.console : s.Record(b->ContentCode);
-  const channel::InputLine* in = c != nullptr ? c->inputLine : nullptr;
+  const channel::InputLine* in = FocusedInputLine(r);
   return in != nullptr && in->column == 1 && in->Current().empty();
 }
 
@@ -232,12 +237,11 @@ bool StationRun::EagerKey(const tk::KeyEvent& e) {
   if (e.x != 0 || !channel::InputLine::IsEditKey(e.code)) return false;
   for (const StationKey& k : kStationKeys)
     if (k.code == e.code) return false;
-  screen::WindowLayout& layout = *station_.layout;
-  channel::DisplayBuffer* b = layout.Slot(layout.FocusedWindow()).Buffer();
-  channel::ChannelRecord* r = b != nullptr ? station_.Record(b->ContentCode) : nullptr;
-  if (r == nullptr || r->inputLine == nullptr) return false;
+  channel::InputLine* in = FocusedInputLine(*this);
+  // The console takes typing only while someone is there to type to.
+  if (in == nullptr || (in->owner == &station_.console && !station_.console.IsConnected())) return false;
   idle_.KeyRead(e.code);
-  return r->inputLine->EditKey(e.code);
+  return in->EditKey(e.code);
 }
 
 int StationRun::MainLoop() {

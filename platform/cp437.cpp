@@ -100,6 +100,12 @@ bool StartsWithNoCase(std::string_view text, std::string_view lead) {
   return true;
 }
 
+std::string Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
 char32_t ToUnicode(std::uint8_t byte) { return kGlyphs[byte]; }
 
 std::uint8_t FromUnicode(char32_t code) {

@@ -21,6 +21,8 @@ char UpCase(char c);
 std::string UpCase(std::string_view text);
 // Whether `text` begins with `lead`, in either case.
 bool StartsWithNoCase(std::string_view text, std::string_view lead);
+// The text without the blanks at its start and end.
+std::string Trimmed(std::string_view text);
 
 // The Unicode code point a CP437 byte shows as (0 shows as a blank).
 char32_t ToUnicode(std::uint8_t byte);

@@ -9,6 +9,7 @@
 #include "channel/link_dialogs/monitor_paths.h"
 #include "messages/language_ui.h"
 #include "messages/text_numbers.h"
+#include "platform/cp437.h"
 #include "tnc/port_record.h"
 #include "toolkit/dialog.h"
 #include "toolkit/list_control.h"
@@ -30,12 +31,6 @@ enum Exit : int {
   kHeardTaken,
   kListTaken,
 };
-
-std::string Trimmed(const std::string& text) {
-  const std::size_t start = text.find_first_not_of(' ');
-  if (start == std::string::npos) return "";
-  return text.substr(start, text.find_last_not_of(' ') - start + 1);
-}
 
 class ConnectRun {
  public:
@@ -78,7 +73,7 @@ class ConnectRun {
         chosen = Entry(code == kHeardTaken ? *heard : *list, code == kHeardTaken);
       } else if (code == kConnect) {
         // A typed target first; else what the focused list shows.
-        chosen = Trimmed(target->Value());
+        chosen = cp437::Trimmed(target->Value());
         if (chosen.empty() && dialog->Focus() == kHeardList) chosen = Entry(*heard, true);
         if (chosen.empty() && dialog->Focus() == kConnectList) chosen = Entry(*list, false);
       } else {
@@ -97,7 +92,7 @@ class ConnectRun {
     if (h < 1) return "";
     const std::size_t i = static_cast<std::size_t>(h - 1);
     if (heardList) return i < heardLines_.size() && heardLines_[i] != kPathSeparator ? heardLines_[i] : "";
-    return i < connectList_.size() ? Trimmed(connectList_[i].value) : "";
+    return i < connectList_.size() ? cp437::Trimmed(connectList_[i].value) : "";
   }
 
   ChannelRecord& channel_;

@@ -12,12 +12,6 @@ namespace {
 constexpr std::size_t kTargetWidth = 80;
 constexpr int kHighestSsid = 15;
 
-std::string Trimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  const std::size_t start = text.find_first_not_of(' ');
-  return start == std::string::npos ? std::string() : text.substr(start);
-}
-
 // Whether another channel of the port is linked to exactly `target` under
 // the own call `candidate`.
 bool Taken(ChannelRecord& channel, const std::string& target, const std::string& candidate) {
@@ -25,7 +19,7 @@ bool Taken(ChannelRecord& channel, const std::string& target, const std::string&
   for (int n = 1; n <= table.Count(); ++n) {
     ChannelRecord* other = table.Channel(n);
     if (other == &channel || other->port != channel.port || other->remoteCall != target) continue;
-    if (Trimmed(other->Command("I").text) == candidate) return true;
+    if (cp437::Trimmed(other->Command("I").text) == candidate) return true;
   }
   return false;
 }
@@ -35,7 +29,7 @@ bool Taken(ChannelRecord& channel, const std::string& target, const std::string&
 void ConnectTo(ChannelRecord& channel, std::string_view target) {
   const std::string to = cp437::UpCase(cp437::Cut(target, kTargetWidth));
   RedrawNeeded() = true;
-  const std::string own = Trimmed(channel.Command("I").text);
+  const std::string own = cp437::Trimmed(channel.Command("I").text);
   if (!own.empty() && own.find('-') == std::string::npos) {
     for (int d = 0; d <= kHighestSsid; ++d) {
       const std::string candidate = d == 0 ? own : own + "-" + std::to_string(d);

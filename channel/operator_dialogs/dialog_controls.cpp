@@ -13,12 +13,6 @@ std::string Padded(long value, int width) {
   return std::string(static_cast<std::size_t>(width) - digits.size(), '0') + digits;
 }
 
-std::string Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
 bool IsPortBuffer(const ChannelRecord& channel) { return channel.ContentCode >= 101 && channel.ContentCode <= 104; }
 
 bool HasStation(const ChannelRecord& channel) { return !IsPortBuffer(channel) && channel.IsConnected(); }

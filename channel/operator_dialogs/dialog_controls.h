@@ -27,9 +27,6 @@ T* Control(tk::Dialog& d, int n) {
 // first digits when longer.
 std::string Padded(long value, int width);
 
-// Without the blanks at either end.
-std::string Trimmed(std::string_view text);
-
 // The channel is the operator's link to a station: a channel or the
 // console with a station on it (a port buffer's remote call is its
 // unproto path, not a station).

@@ -99,7 +99,7 @@ struct SettingsControls {
     if (logOpen && !c.logOpen) c.OpenLog();
     if (!logOpen && c.logOpen) c.CloseLog();
     c.logOnConnect = options->Checked(kLogOnConnect);
-    const std::string call = cp437::UpCase(dialogs::Trimmed(cp437::Cut(myCall->Value(), ChannelRecord::kCallWidth)));
+    const std::string call = cp437::UpCase(cp437::Trimmed(cp437::Cut(myCall->Value(), ChannelRecord::kCallWidth)));
     if (call != c.myCall) {
       c.myCall = call;
       c.SetMyCall();

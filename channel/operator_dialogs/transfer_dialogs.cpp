@@ -90,7 +90,7 @@ bool RunTransferDialog(ChannelRecord& channel, const TransferDialog& kind, int p
       return false;
     }
     UserRecord& u = channel.user;
-    u.Filename = cp437::Cut(dialogs::Trimmed(name->Value()), UserRecord::kFilenameWidth);
+    u.Filename = cp437::Cut(cp437::Trimmed(name->Value()), UserRecord::kFilenameWidth);
     *choice = group->Selected();
     kind.choose(u, *choice);
     if (second != nullptr) {

@@ -111,7 +111,7 @@ struct EditorControls {
     u.INtimeout = static_cast<std::uint16_t>(inTimeout->Number());
     u.holdtime = static_cast<std::uint16_t>(holdtime->Number());
     u.mode = cp437::Cut(mode->Value(), UserRecord::kModeWidth);
-    u.ctext = cp437::Cut(dialogs::Trimmed(ctext->Value()), UserRecord::kCtextWidth);
+    u.ctext = cp437::Cut(cp437::Trimmed(ctext->Value()), UserRecord::kCtextWidth);
     u.Holdmode = static_cast<std::uint8_t>(holdmode->Selected() - 1);
   }
 };
@@ -178,7 +178,7 @@ void PickConnectText(const ChannelRecord& channel, tk::TextField& ctext) {
 }  // namespace
 
 int UserEditor(ChannelRecord& channel, std::string_view given) {
-  const std::string call = dialogs::Trimmed(cp437::Cut(given, ChannelRecord::kCallWidth));
+  const std::string call = cp437::Trimmed(cp437::Cut(given, ChannelRecord::kCallWidth));
   UserRecord record;
   LoadUser(call, record);
   auto dialog = BuildDialog(text::kDlgUserEditor, dialogs::kRegion,

@@ -111,7 +111,7 @@ void UserListDialog(ChannelRecord& channel,
             ? EntryCall(entries[static_cast<std::size_t>(highlighted - 1)])
             : "";
     if (code == kEdit) {
-      const std::string typed = cp437::UpCase(dialogs::Trimmed(field->Value()));
+      const std::string typed = cp437::UpCase(cp437::Trimmed(field->Value()));
       if (!typed.empty()) {
         const bool listed = std::any_of(entries.begin(), entries.end(),
                                         [&](const std::string& e) { return e.rfind(typed + " ", 0) == 0; });

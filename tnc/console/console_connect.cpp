@@ -14,20 +14,13 @@ namespace {
 
 enum Exit : int { kConnect = 9, kCancel = 10, kHelp = 11 };
 
-std::string Trimmed(std::string_view text) {
-  const std::size_t start = text.find_first_not_of(' ');
-  if (start == std::string_view::npos) return {};
-  const std::size_t end = text.find_last_not_of(' ');
-  return std::string(text.substr(start, end - start + 1));
-}
-
 }  // namespace
 
 void ConnectConsole(ConsoleChannel& c, const ConsoleConnection& how) {
   if (c.IsConnected()) c.ConsoleDisconnect();
   c.Restart();
-  c.remoteCall = cp437::Cut(cp437::UpCase(Trimmed(how.remoteCall)), channel::ChannelRecord::kRemoteWidth);
-  const std::string own = cp437::Cut(cp437::UpCase(Trimmed(how.myCall)), channel::ChannelRecord::kCallWidth);
+  c.remoteCall = cp437::Cut(cp437::UpCase(cp437::Trimmed(how.remoteCall)), channel::ChannelRecord::kRemoteWidth);
+  const std::string own = cp437::Cut(cp437::UpCase(cp437::Trimmed(how.myCall)), channel::ChannelRecord::kCallWidth);
   // The console always plays some station.
   c.myCall = own.empty() ? ConsoleChannel::kBuiltInCall : own;
   c.direction = static_cast<std::uint8_t>(how.direction >= 0 && how.direction <= 2 ? how.direction : 1);

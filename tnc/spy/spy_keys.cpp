@@ -9,6 +9,7 @@
 #include "platform/cp437.h"
 #include "screen/dialog_run.h"
 #include "screen/layout_dialog.h"
+#include "settings/value_forms.h"
 #include "tnc/port_record.h"
 #include "toolkit/check_box_group.h"
 #include "toolkit/dialog.h"
@@ -28,24 +29,6 @@ constexpr int kFirstCall = 1, kSecondCall = 2, kPairList = 3, kOptions = 4;
 constexpr int kOptionFile = 1, kOptionAutoClose = 2;
 // Controls of the AutoSpy dialog.
 constexpr int kCallsField = 1, kTimeoutField = 2;
-
-std::string Trimmed(const std::string& s) {
-  const std::size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
-std::vector<std::string> Words(const std::string& text) {
-  std::vector<std::string> words;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && text[i] == ' ') ++i;
-    const std::size_t start = i;
-    while (i < text.size() && text[i] != ' ') ++i;
-    if (i > start) words.push_back(text.substr(start, i - start));
-  }
-  return words;
-}
 
 struct KeyContext {
   Spy& spy;
@@ -111,8 +94,8 @@ bool SpyStartDialog(tk::Toolkit& tk, MessageCatalog& catalog, Spy& spy, SpySlot&
   if (!screen::RunStoringDialog(*dialog, tk, catalog, text::kHelpSpy)) return false;
   slot.toFile = options->Checked(kOptionFile);
   slot.autoClose = options->Checked(kOptionAutoClose);
-  std::string a = cp437::UpCase(Trimmed(first->Value()));
-  std::string b = cp437::UpCase(Trimmed(second->Value()));
+  std::string a = cp437::UpCase(cp437::Trimmed(first->Value()));
+  std::string b = cp437::UpCase(cp437::Trimmed(second->Value()));
   int port = 1;
   if (a.empty() || b.empty()) {
     const int picked = list->List().Highlight();
@@ -142,7 +125,7 @@ bool AutoSpyDialog(tk::Toolkit& tk, MessageCatalog& catalog, Spy& spy) {
   calls->SetValue(joined);
   timeout->SetNumber(spy.Timeout());
   if (!screen::RunStoringDialog(*dialog, tk, catalog, text::kHelpSpy)) return false;
-  std::vector<std::string> words = Words(calls->Value());
+  std::vector<std::string> words = SplitWords(calls->Value());
   if (words.size() > Spy::kAutoSpyCalls) words.resize(Spy::kAutoSpyCalls);
   spy.SetAutoSpy(words);
   spy.SetTimeout(static_cast<std::uint16_t>(std::clamp(timeout->Number(), 0, 65535)));

@@ -4,24 +4,13 @@
 
 #include "channel/display_buffer.h"
 #include "platform/cp437.h"
+#include "settings/value_forms.h"
 #include "tnc/spy/spy_slot.h"
 
 namespace qx::tnc {
 namespace {
 
 constexpr char kPad = '\xFA';
-
-std::vector<std::string> Words(std::string_view text) {
-  std::vector<std::string> words;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && text[i] == ' ') ++i;
-    const std::size_t start = i;
-    while (i < text.size() && text[i] != ' ') ++i;
-    if (i > start) words.emplace_back(text.substr(start, i - start));
-  }
-  return words;
-}
 
 std::string Padded(const std::string& call) {
   std::string s = cp437::Cut(call, SpySlot::kCallWidth);
@@ -40,7 +29,7 @@ std::vector<SpyPair> HeardPairs(const std::vector<MonitorLines>& monitors) {
       if (line.empty() || static_cast<std::uint8_t>(line[0]) != channel::kMonitorHeader) continue;
       const std::string_view text = std::string_view(line).substr(1);
       if (text.substr(0, 2) != "fm" || text.find("ctl UI") != std::string_view::npos) continue;
-      const std::vector<std::string> words = Words(text);
+      const std::vector<std::string> words = SplitWords(text);
       if (words.size() < 4) continue;
       SpyPair p{cp437::Cut(words[1], SpySlot::kCallWidth), cp437::Cut(words[3], SpySlot::kCallWidth), m.port};
       if (p.first == p.second) continue;

@@ -29,12 +29,6 @@ namespace key = tk::key;
 constexpr int kEntryList = 1;
 constexpr int kPreview = 2;
 
-std::string Trimmed(const std::string& s) {
-  const std::size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 // The fields of an entry dialog, by type: the type's own, then channel and
 // name. Each reads the dialog's controls in their order.
 class EntryFields {
@@ -64,7 +58,7 @@ class EntryFields {
   void ReadCommon(TimedEntry& e) {
     channel_->Commit();
     e.channel = static_cast<std::uint8_t>(std::clamp(channel_->Number(), 0, 255));
-    e.name = cp437::UpCase(cp437::Cut(Trimmed(name_->Value()), TimedEntry::kNameWidth));
+    e.name = cp437::UpCase(cp437::Cut(cp437::Trimmed(name_->Value()), TimedEntry::kNameWidth));
   }
 
  private:
@@ -87,8 +81,8 @@ class PairFields : public EntryFields {
     ShowCommon(e);
   }
   bool Read(TimedEntry& e) override {
-    e.firstCall = cp437::UpCase(cp437::Cut(Trimmed(first_->Value()), TimedEntry::kCallWidth));
-    e.secondCall = cp437::UpCase(cp437::Cut(Trimmed(second_->Value()), TimedEntry::kCallWidth));
+    e.firstCall = cp437::UpCase(cp437::Cut(cp437::Trimmed(first_->Value()), TimedEntry::kCallWidth));
+    e.secondCall = cp437::UpCase(cp437::Cut(cp437::Trimmed(second_->Value()), TimedEntry::kCallWidth));
     e.content = cp437::Cut(content_->Value(), TimedEntry::kContentWidth);
     ReadCommon(e);
     return true;
